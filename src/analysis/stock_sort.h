@@ -1,0 +1,10 @@
+// Main-menu choice 6: sorting the current list or all lists.
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void SortStocks(RunState& rs);
+
+}  // namespace tarvex

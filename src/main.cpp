@@ -1,0 +1,60 @@
+// TARVEX on a real terminal: the curses backend, the run state in the
+// working directory, and the run. The terminal is given back on every way
+// out: the normal end, a fatal error, an ending signal, a closed terminal.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "shell/program.h"
+#include "shell/run_state.h"
+#include "shell/terminal/curses_backend.h"
+
+namespace {
+
+// An exception nobody catches (or a throw while one unwinds) ends here:
+// the terminal comes back before the process goes.
+[[noreturn]] void OnTerminate() {
+  tarvex::CursesBackend::RestoreActive();
+  std::fputs("tarvex: fatal error\n", stderr);
+  std::_Exit(EXIT_FAILURE);
+}
+
+// Ends the process by the signal it was asked to end by, as the shell expects.
+[[noreturn]] void EndBySignal(int number) {
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+  std::_Exit(128 + number);
+}
+
+}  // namespace
+
+int main() {
+  std::set_terminate(OnTerminate);
+  std::optional<tarvex::CursesBackend> backend;
+  try {
+    backend.emplace();
+  } catch (const tarvex::TerminalError& e) {
+    std::fprintf(stderr, "tarvex: %s\n", e.what());
+    return EXIT_FAILURE;
+  }
+
+  try {
+    tarvex::RunState rs(*backend, std::filesystem::current_path());
+    tarvex::RunProgram(rs);
+  } catch (const tarvex::TerminalSignal& s) {
+    backend->Restore();
+    EndBySignal(s.number);
+  } catch (const tarvex::TerminalClosed&) {
+    backend->Restore();
+    return EXIT_FAILURE;
+  } catch (const std::exception& e) {
+    backend->Restore();
+    std::fprintf(stderr, "tarvex: %s\n", e.what());
+    return EXIT_FAILURE;
+  }
+  backend->Restore();
+  return EXIT_SUCCESS;
+}

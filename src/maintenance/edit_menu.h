@@ -1,0 +1,10 @@
+// Main-menu choice 1: the edit menu for stock names and period dates.
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void EditMenu(RunState& rs);
+
+}  // namespace tarvex

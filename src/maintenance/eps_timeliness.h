@@ -1,0 +1,10 @@
+// Main-menu choice 9: EPS rank and timeliness entry.
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void EnterEpsAndTimeliness(RunState& rs);
+
+}  // namespace tarvex

@@ -1,0 +1,10 @@
+// Main-menu choice 2: the price-update sub-menu.
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void UpdateStockPrices(RunState& rs);
+
+}  // namespace tarvex

@@ -1,0 +1,10 @@
+// Main-menu choice 4: the high-low-last table (also part of the all-lists printout).
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void ShowHighLowLast(RunState& rs);
+
+}  // namespace tarvex

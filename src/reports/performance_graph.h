@@ -1,0 +1,10 @@
+// Main-menu choice 3: the performance graph.
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void GraphStockPerformance(RunState& rs);
+
+}  // namespace tarvex

@@ -1,0 +1,10 @@
+// Main-menu choice 7: the price history printout.
+#pragma once
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+void PrintPriceHistory(RunState& rs);
+
+}  // namespace tarvex

@@ -1,0 +1,47 @@
+// Number and text conversions of the console: the plain form of numbers,
+// digit patterns, text to number, rounding and the 1-based text operations.
+// Pure functions: no console, no state.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvex {
+
+// Plain form of a number as PrintNumber writes it: a minus sign or a blank,
+// the value rounded to 7 significant digits (binary32 value), and one blank.
+std::string PlainNumber(double x);
+
+// The plain form without the trailing blank (" 12", "-3", " .5").
+std::string NumberToText(double x);
+
+// x laid out by a digit pattern such as "###.##" or "###.##,".
+std::string FormatPattern(std::string_view pattern, double x);
+
+// Reads a number from text: leading blanks skipped, inner blanks ignored,
+// optional sign, digits with one point, exponent E or D; stops at the first
+// character that cannot continue. No digit gives 0. A value beyond the
+// binary32 range throws RunFailure.
+float TextToNumber(std::string_view s);
+
+std::string UpperCase(std::string_view s);
+std::string LeftPart(std::string_view s, int n);
+std::string RightPart(std::string_view s, int n);
+std::string MidPart(std::string_view s, int start, int n);
+// MidPart to the end of the text.
+std::string MidPart(std::string_view s, int start);
+// 1-based position of t in s at or after start; 0 if absent.
+int FindText(int start, std::string_view s, std::string_view t);
+std::string Repeat(int n, int code);
+std::string Blanks(int n);
+int Length(std::string_view s);
+// Code of the first character (0..255); throws RunFailure for the empty text.
+int CharCode(std::string_view s);
+
+// Nearest whole number, halves to even. Throws RunFailure when the value
+// is not a number or lies outside the 32-bit whole numbers.
+int RoundToWhole(double x);
+double Floor(double x);
+double Truncate(double x);
+
+}  // namespace tarvex

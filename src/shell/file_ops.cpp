@@ -1,0 +1,34 @@
+#include "shell/file_ops.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tarvex {
+
+int FileOps::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+ssize_t FileOps::Write(int fd, const void* data, std::size_t size) {
+  return ::write(fd, data, size);
+}
+
+int FileOps::Fsync(int fd) { return ::fsync(fd); }
+
+int FileOps::Close(int fd) { return ::close(fd); }
+
+int FileOps::Rename(const char* from, const char* to) { return std::rename(from, to); }
+
+int FileOps::Unlink(const char* path) { return ::unlink(path); }
+
+namespace {
+FileOps systemOps;
+FileOps* active = &systemOps;
+}  // namespace
+
+FileOps& ActiveFileOps() { return *active; }
+
+ScopedFileOps::ScopedFileOps(FileOps& ops) : previous_(active) { active = &ops; }
+
+ScopedFileOps::~ScopedFileOps() { active = previous_; }
+
+}  // namespace tarvex

@@ -1,0 +1,144 @@
+#include "shell/notices.h"
+
+#include <cstdint>
+
+#include "shell/conversions.h"
+#include "shell/failure.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr int kNoticePause = 1500;
+constexpr int kShortPause = 1000;
+
+[[noreturn]] void MissingNotice(RunState& rs, const char* text) {
+  Console& con = rs.con;
+  con.Beep();
+  con.TabTo(32);
+  con.PrintText(text);
+  con.EndLine();
+  con.Pause(kNoticePause);
+  // The running feature is abandoned with whatever it had not saved.
+  throw ToMainMenu{};
+}
+
+// Erases a notice on the cursor row from `column`, then `replyWidth`
+// columns of the reply on the row above, from the reply column.
+void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyWidth) {
+  Console& con = rs.con;
+  const int replyRow = con.CursorRow() - 1;
+  con.MoveCursor(std::nullopt, column, false);
+  con.PrintText(Blanks(noticeWidth));
+  con.MoveCursor(replyRow, rs.ReplyColumn);
+  con.PrintText(Blanks(replyWidth));
+}
+
+}  // namespace
+
+void ShowStockOverview(RunState& rs) {
+  Console& con = rs.con;
+  const auto& names = rs.list.StockNames;
+  for (int i = 1; i <= 10; ++i) {
+    con.TabTo(5);
+    con.PrintNumber(i);
+    con.PrintText(names[i]);
+    con.TabTo(30);
+    con.PrintNumber(i + 10);
+    con.PrintText(names[i + 10]);
+    con.TabTo(55);
+    con.PrintNumber(i + 20);
+    con.PrintText(names[i + 20]);
+    con.EndLine();
+  }
+}
+
+void NoStocksNotice(RunState& rs) { MissingNotice(rs, "NO STOCKS IN LIST"); }
+
+void NoPricesNotice(RunState& rs) { MissingNotice(rs, "NO PRICES IN LIST"); }
+
+void InvalidFormatNotice(RunState& rs) {
+  Console& con = rs.con;
+  con.Beep();
+  // Files are closed by their owners as control leaves them; none is held
+  // open across this notice.
+  con.TabTo(34);
+  con.PrintText("INVALID FORMAT");
+  con.Pause(kNoticePause);
+  EraseNoticeAndReply(rs, 32, 20, 20);
+}
+
+void InvalidDateNotice(RunState& rs) {
+  Console& con = rs.con;
+  con.Beep();
+  con.TabTo(33);
+  con.PrintText("INVALID DATE");
+  con.Pause(kNoticePause);
+  EraseNoticeAndReply(rs, 32, 20, 20);
+  con.MoveCursor(std::nullopt, 1, true);
+}
+
+void AskYesNo(RunState& rs) {
+  Console& con = rs.con;
+  for (;;) {
+    rs.InputText = con.WaitKey();
+    rs.ReplyColumn = con.CursorColumn();
+    const std::string& key = rs.InputText;
+    if (key != kKeyEnter) con.PrintText(key);
+    if (key == "Y" || key == "y" || key == "N" || key == "n") return;
+
+    con.MoveCursor(std::nullopt, std::nullopt, false);
+    con.TabTo(35);
+    con.PrintText("Y OR N PLEASE");
+    con.Pause(kShortPause);
+    // A key without a character was echoed as two cells; blank them both.
+    const int echoed = key == kKeyEnter ? 1 : Length(key);
+    EraseNoticeAndReply(rs, 35, 20, echoed);
+    con.MoveCursor(std::nullopt, rs.ReplyColumn, true);
+  }
+}
+
+void BadSelectionNotice(RunState& rs) {
+  Console& con = rs.con;
+  con.TabTo(30);
+  con.PrintText("   BAD SELECTION        ");
+  con.Pause(kNoticePause);
+  EraseNoticeAndReply(rs, 30, 20, 10);
+  con.MoveCursor(std::nullopt, 1, true);
+}
+
+void DataErrorNotice(RunState& rs) {
+  Console& con = rs.con;
+  con.MoveCursor(18, 31);
+  con.Beep();
+  con.PrintText("    DATA ERROR       ");
+  con.EndLine();
+  con.Pause(kShortPause);
+}
+
+std::optional<float> CheckDate(RunState& rs, const std::string& text) {
+  const int i = FindText(1, text, "/");
+  const int j = i == 0 ? 0 : FindText(i + 1, text, "/");
+  if (j == 0) {
+    InvalidFormatNotice(rs);
+    return std::nullopt;
+  }
+  const float month = TextToNumber(LeftPart(text, i - 1));
+  const float day = TextToNumber(MidPart(text, i + 1, j - i - 1));
+  const std::int32_t year = RoundToWhole(TextToNumber(MidPart(text, j + 1, 2)));
+
+  // A month with a fraction would spill into the day digits (12.4 -> day 71).
+  if (month < 1 || month > 12 || month != Floor(month)) {
+    InvalidDateNotice(rs);
+    return std::nullopt;
+  }
+  if (day < 1 || day > rs.list.DaysInMonth[RoundToWhole(month)]) {
+    InvalidDateNotice(rs);
+    return std::nullopt;
+  }
+  // A day with a fraction (20.5) lies within the month and drops it here.
+  const std::int32_t yearPart = year * 10000;
+  return static_cast<float>(Floor(yearPart + static_cast<double>(month) * 100 + day));
+}
+
+}  // namespace tarvex

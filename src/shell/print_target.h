@@ -1,0 +1,26 @@
+// A place that takes print items: the screen, the printer or an open text
+// file. Each keeps its own current column for TabTo.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tarvex {
+
+class PrintTarget {
+ public:
+  virtual ~PrintTarget() = default;
+  virtual void PrintText(std::string_view text) = 0;
+  virtual void EndLine() = 0;
+  // Current column, 1-based.
+  virtual int Column() const = 0;
+
+  // The plain form of x followed by one blank.
+  void PrintNumber(double x);
+  // Blanks up to column n; beyond n: ends the line and writes n-1 blanks.
+  // n above 80 counts as n-80 (repeatedly), below 1 as 1.
+  void TabTo(int n);
+  void PrintFormatted(std::string_view pattern, double x);
+};
+
+}  // namespace tarvex

@@ -1,0 +1,55 @@
+#include "shell/printer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "shell/failure.h"
+
+namespace tarvex {
+
+Printer::Printer(std::filesystem::path spool) : spool_(std::move(spool)) {}
+
+Printer::~Printer() { Close(); }
+
+void Printer::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void Printer::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    fd_ = ::open(spool_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw RunFailure(std::string("Device unavailable: ") + std::strerror(errno));
+  }
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      Close();
+      throw RunFailure(std::string("Device fault: ") + std::strerror(err));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Printer::PrintText(std::string_view text) {
+  Write(text);
+  column_ += static_cast<int>(text.size());
+}
+
+void Printer::EndLine() {
+  Write("\r\n");
+  column_ = 1;
+}
+
+void Printer::FormFeed() {
+  Write("\f");
+  EndLine();
+}
+
+void Printer::SendBytes(std::string_view bytes) { Write(bytes); }
+
+}  // namespace tarvex

@@ -1,0 +1,8 @@
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+RunState::RunState(Backend& backend, std::filesystem::path workingDirectory)
+    : dir(std::move(workingDirectory)), con(backend), printer(dir / "LPT1.PRN") {}
+
+}  // namespace tarvex

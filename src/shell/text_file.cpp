@@ -1,0 +1,208 @@
+#include "shell/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "shell/conversions.h"
+#include "shell/failure.h"
+#include "shell/file_ops.h"
+
+namespace tarvex {
+
+namespace {
+constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kWriteChunk = 4096;
+}  // namespace
+
+// ---- reading --------------------------------------------------------------
+
+TextFileReader::TextFileReader(const std::filesystem::path& path) {
+  do {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) throw RunFailure(std::string("File not found: ") + std::strerror(errno));
+}
+
+TextFileReader::~TextFileReader() { Close(); }
+
+void TextFileReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = length_ = 0;
+}
+
+int TextFileReader::Peek() {
+  if (pos_ < length_) return static_cast<unsigned char>(buffer_[pos_]);
+  if (fd_ < 0) return -1;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw RunFailure(std::string("Device I/O error: ") + std::strerror(errno));
+    pos_ = 0;
+    length_ = static_cast<std::size_t>(n);
+    break;
+  }
+  return length_ > 0 ? static_cast<unsigned char>(buffer_[0]) : -1;
+}
+
+int TextFileReader::Get() {
+  const int c = Peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool TextFileReader::AtEnd() { return Peek() < 0; }
+
+bool TextFileReader::AtLineEnd() {
+  const int c = Peek();
+  return c == '\r' || c == '\n';
+}
+
+void TextFileReader::SkipLineEnd() {
+  const int c = Peek();
+  if (c == '\r') {
+    Get();
+    if (Peek() == '\n') Get();
+  } else if (c == '\n') {
+    Get();
+  }
+}
+
+void TextFileReader::SkipBlanks() {
+  while (Peek() == ' ') Get();
+}
+
+void TextFileReader::FailIfAtEnd() {
+  if (AtEnd()) throw RunFailure("Input past end");
+}
+
+std::string TextFileReader::ReadFileLine() {
+  FailIfAtEnd();
+  std::string line;
+  while (line.size() < kMaxLine && Peek() >= 0 && !AtLineEnd()) {
+    line.push_back(static_cast<char>(Get()));
+  }
+  SkipLineEnd();
+  return line;
+}
+
+std::string TextFileReader::ReadItem() {
+  FailIfAtEnd();
+  SkipBlanks();
+  std::string item;
+  if (Peek() == '"') {
+    Get();
+    while (Peek() >= 0 && Peek() != '"' && !AtLineEnd()) item.push_back(static_cast<char>(Get()));
+    if (Peek() == '"') {
+      Get();
+      while (Peek() >= 0 && Peek() != ',' && !AtLineEnd()) Get();
+    }
+  } else {
+    while (Peek() >= 0 && Peek() != ',' && !AtLineEnd()) item.push_back(static_cast<char>(Get()));
+  }
+  if (Peek() == ',') {
+    Get();
+  } else {
+    SkipLineEnd();
+  }
+  return item;
+}
+
+std::string TextFileReader::ReadNumberItem() {
+  FailIfAtEnd();
+  SkipBlanks();
+  std::string item;
+  while (Peek() >= 0 && Peek() != ' ' && Peek() != ',' && !AtLineEnd()) {
+    item.push_back(static_cast<char>(Get()));
+  }
+  SkipBlanks();
+  if (Peek() == ',') {
+    Get();
+  } else {
+    SkipLineEnd();
+  }
+  return item;
+}
+
+float TextFileReader::ReadNumber() { return TextToNumber(ReadNumberItem()); }
+
+// ---- writing --------------------------------------------------------------
+
+std::filesystem::path TextFileWriter::TempPath(const std::filesystem::path& target) {
+  std::filesystem::path temp = target;
+  temp += ".tmp";
+  return temp;
+}
+
+TextFileWriter::TextFileWriter(std::filesystem::path path)
+    : target_(std::move(path)), temp_(TempPath(target_)) {
+  FileOps& ops = ActiveFileOps();
+  do {
+    fd_ = ops.Open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
+    // Nothing was created that needs removing.
+    const int err = errno;
+    throw RunFailure(std::string("Path/File access error: ") + std::strerror(err));
+  }
+}
+
+TextFileWriter::~TextFileWriter() {
+  if (!committed_) Discard();
+}
+
+void TextFileWriter::Discard() {
+  FileOps& ops = ActiveFileOps();
+  if (fd_ >= 0) ops.Close(fd_);
+  fd_ = -1;
+  ops.Unlink(temp_.c_str());
+}
+
+void TextFileWriter::Fail(const std::string& what, int error) {
+  Discard();
+  committed_ = true;  // nothing left to clean up
+  throw RunFailure(what + ": " + std::strerror(error));
+}
+
+void TextFileWriter::PrintText(std::string_view text) {
+  if (committed_ || fd_ < 0) throw RunFailure("Bad file mode");
+  buffer_.append(text);
+  column_ += static_cast<int>(text.size());
+  if (buffer_.size() >= kWriteChunk) Flush();
+}
+
+void TextFileWriter::EndLine() {
+  PrintText("\r\n");
+  column_ = 1;
+}
+
+void TextFileWriter::Flush() {
+  FileOps& ops = ActiveFileOps();
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ops.Write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail(errno == ENOSPC ? "Disk full" : "Device I/O error", errno);
+    if (n == 0) Fail("Disk full", ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void TextFileWriter::Commit() {
+  if (committed_ || fd_ < 0) throw RunFailure("Bad file mode");
+  FileOps& ops = ActiveFileOps();
+  Flush();
+  if (ops.Fsync(fd_) != 0) Fail("Device I/O error", errno);
+  const int fd = fd_;
+  fd_ = -1;  // closed whether or not close reports an error
+  if (ops.Close(fd) != 0) Fail("Device I/O error", errno);
+  if (ops.Rename(temp_.c_str(), target_.c_str()) != 0) {
+    Fail("Path/File access error", errno);
+  }
+  committed_ = true;
+}
+
+}  // namespace tarvex

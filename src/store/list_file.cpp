@@ -1,0 +1,273 @@
+#include "store/list_file.h"
+
+#include "shell/conversions.h"
+#include "shell/failure.h"
+#include "shell/main_menu.h"
+#include "shell/notices.h"
+#include "shell/text_file.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr const char* kLoadingText = "               LOADING DATA               ";
+constexpr const char* kSavingText = "     SAVING DATA    ";
+constexpr const char* kListQuestion = "DATA LIST IS 0 - WHICH LIST DO YOU WANT TO STORE (1,2,3) ";
+constexpr const char* kMarker = "++";
+constexpr int kMaxIndicatorCount = 40;
+constexpr int kMaxSlotOffset = kSlots - 2 - kMaxStocks;  // list 3 of a side-by-side run
+
+// The slot offset as a whole number; one that would reach past the tables
+// is a failure.
+int WholeSlotOffset(const StockList& sl) {
+  const int offset = RoundToWhole(sl.SlotOffset);
+  if (offset < 0 || offset > kMaxSlotOffset) throw RunFailure("Subscript out of range");
+  return offset;
+}
+
+// ---- load -----------------------------------------------------------------
+
+// The reader skips empty items: line breaks fall at fixed counts of items
+// and a line end right after a comma leaves an empty item behind.
+std::string NextText(TextFileReader& in) {
+  for (;;) {
+    std::string item = in.ReadItem();
+    if (!item.empty()) return item;
+  }
+}
+
+std::string NextNumberItem(TextFileReader& in) {
+  for (;;) {
+    std::string item = in.ReadNumberItem();
+    if (!item.empty()) return item;
+  }
+}
+
+float NextNumber(TextFileReader& in) { return TextToNumber(NextNumberItem(in)); }
+
+// A count used as a bound of the tables: made whole, and outside lo..hi it
+// cannot be stored.
+int NextCount(TextFileReader& in, int lo, int hi) {
+  const int n = RoundToWhole(NextNumber(in));
+  if (n < lo || n > hi) throw RunFailure("Subscript out of range");
+  return n;
+}
+
+// Reads the file of CurrentList into the store, storing each item as it is
+// read, so that a failure leaves what was read before it in place.
+void ReadListFile(RunState& rs) {
+  StockList& sl = rs.list;
+  const int offset = WholeSlotOffset(sl);
+  const bool firstList = RoundToWhole(sl.CurrentList) == 1;
+  TextFileReader in(rs.File(ListFileName(sl.CurrentList)));
+
+  // Whatever stands before the marker is ignored.
+  while (in.ReadItem() != kMarker) {
+  }
+
+  sl.StockCount = static_cast<float>(NextCount(in, 0, kMaxStocks));
+  const int periodCount = RoundToWhole(NextNumber(in));
+  if (periodCount > kMaxPeriods) throw RunFailure("Subscript out of range");
+  if (periodCount < 1) {
+    sl.PeriodCount = 0;
+    return;
+  }
+  sl.PeriodCount = static_cast<float>(periodCount);
+
+  for (int s = 1; s <= kMaxStocks; ++s) sl.StockNames[s + offset] = NextText(in);
+  for (int p = 1; p <= periodCount; ++p) sl.PeriodDates[p] = NextNumber(in);
+  for (int s = 1; s <= kMaxStocks; ++s) {
+    for (int p = 1; p <= periodCount; ++p) sl.PriceTable[s + offset][p] = NextNumber(in);
+  }
+  for (int s = 1; s <= kMaxStocks; ++s) sl.EpsRank[s + offset] = NextNumber(in);
+  for (int s = 1; s <= kMaxStocks; ++s) sl.Timeliness[s + offset] = NextNumber(in);
+
+  // The indicator blocks belong to list 1; the other lists' files carry a
+  // copy that is read past.
+  if (firstList) {
+    for (int k = 1; k <= periodCount; ++k) sl.IndicatorHistory[k] = NextNumber(in);
+    for (int i = 0; i < 4; ++i) sl.IndicatorState[i] = NextNumber(in);
+    sl.IndicatorState[4] = static_cast<float>(NextCount(in, 0, kMaxIndicatorCount));
+  } else {
+    for (int k = 1; k <= periodCount; ++k) NextNumberItem(in);
+    for (int i = 0; i < 5; ++i) RoundToWhole(NextNumber(in));
+  }
+}
+
+// After a load of a single list the slots above StockCount are unused.
+void EmptySlotsAbove(StockList& sl) {
+  if (sl.StockCount >= kMaxStocks || sl.AllListsMode != 0) return;
+  const int periodCount = RoundToWhole(sl.PeriodCount);
+  for (int s = RoundToWhole(sl.StockCount) + 1; s <= kMaxStocks; ++s) {
+    sl.StockNames[s].clear();
+    for (int p = 1; p <= periodCount; ++p) sl.PriceTable[s][p] = 0;
+  }
+}
+
+// ---- save -----------------------------------------------------------------
+
+// A price by "###.##,". One that does not fit the six positions is written
+// in full without the percent mark, so that it reads back unchanged.
+void PrintPrice(PrintTarget& out, float price) {
+  std::string text = FormatPattern("###.##,", price);
+  if (!text.empty() && text.front() == '%') text.erase(0, 1);
+  out.PrintText(text);
+}
+
+void WriteListFile(StockList& sl, int offset, PrintTarget& out) {
+  out.PrintText(kMarker);
+  out.EndLine();
+
+  // A saved list always has at least one period.
+  if (sl.PeriodCount < 1) sl.PeriodCount = 1;
+  const int periodCount = RoundToWhole(sl.PeriodCount);
+  if (periodCount > kMaxPeriods) throw RunFailure("Subscript out of range");
+  out.PrintNumber(sl.StockCount);
+  out.PrintNumber(sl.PeriodCount);
+  out.EndLine();
+
+  for (int s = 1; s <= kMaxStocks; ++s) {
+    const int slot = s + offset;
+    if (sl.StockNames[slot].empty()) {
+      sl.StockNames[slot] = EmptySlotName;
+      sl.EpsRank[slot] = 0;
+      sl.Timeliness[slot] = 0;
+    }
+  }
+  int c = 0;
+  for (int s = 1; s <= kMaxStocks; ++s) {
+    if (++c == 4) {
+      out.EndLine();
+      c = 0;
+    }
+    out.PrintText(sl.StockNames[s + offset]);
+    out.PrintText(",");
+  }
+  out.EndLine();
+
+  c = 0;
+  for (int p = 1; p <= periodCount; ++p) {
+    if (++c == 6) {
+      out.EndLine();
+      c = 0;
+    }
+    out.PrintNumber(sl.PeriodDates[p]);
+    out.PrintText(",");
+  }
+  out.EndLine();
+
+  c = 0;
+  for (int s = 1; s <= kMaxStocks; ++s) {
+    for (int p = 1; p <= periodCount; ++p) {
+      if (++c == 10) {
+        out.EndLine();
+        c = 0;
+      }
+      PrintPrice(out, sl.PriceTable[s + offset][p]);
+    }
+  }
+  out.EndLine();
+  c = 0;
+
+  for (int group = 0; group < 3; ++group) {
+    for (int i = 1; i <= 10; ++i) {
+      out.PrintNumber(sl.EpsRank[group * 10 + i + offset]);
+      out.PrintText(",");
+    }
+    out.EndLine();
+  }
+  for (int group = 0; group < 2; ++group) {
+    for (int i = 1; i <= 15; ++i) {
+      out.PrintNumber(sl.Timeliness[group * 15 + i + offset]);
+      out.PrintText(",");
+    }
+    out.EndLine();
+  }
+
+  for (int k = 1; k <= periodCount; ++k) {
+    if (++c == 15) {
+      out.EndLine();
+      c = 0;
+    }
+    out.PrintNumber(sl.IndicatorHistory[k]);
+    out.PrintText(",");
+  }
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0) out.PrintText(",");
+    out.PrintNumber(sl.IndicatorState[i]);
+  }
+  out.EndLine();
+}
+
+}  // namespace
+
+std::string ListFileName(float list) {
+  switch (RoundToWhole(list)) {
+    case 2: return "DATA2.LIS";
+    case 3: return "DATA3.LIS";
+    default: return "DATA1.LIS";
+  }
+}
+
+void LoadList(RunState& rs) {
+  Console& con = rs.con;
+  con.MoveCursor(24, 20, false);
+  con.SetColour(30, 0);
+  con.PrintText(kLoadingText);
+  try {
+    ReadListFile(rs);
+  } catch (const RunFailure&) {
+    // The file is closed; nothing more is read and the slots above
+    // StockCount keep what they held.
+    NoStocksNotice(rs);
+  }
+  EmptySlotsAbove(rs.list);
+  MainMenu(rs);
+}
+
+void SaveList(RunState& rs) {
+  StockList& sl = rs.list;
+  if (sl.CurrentList == 0) {
+    Console& con = rs.con;
+    con.MoveCursor(24, 11);
+    con.PrintText(kListQuestion);
+    const std::string reply = con.ReadField("", true);
+    float list = 0;
+    try {
+      list = TextToNumber(reply);
+    } catch (const RunFailure&) {
+      // A number too large to hold is no list number either.
+      list = 0;
+    }
+    if (!(list >= 1 && list <= 3)) {
+      MainMenu(rs);
+      return;
+    }
+    sl.CurrentList = static_cast<float>(RoundToWhole(list));
+  }
+  WriteList(rs);
+}
+
+void WriteList(RunState& rs) {
+  Console& con = rs.con;
+  StockList& sl = rs.list;
+  con.MoveCursor(24, 1);
+  con.PrintText(Blanks(64));
+  con.MoveCursor(24, 29, false);
+  con.SetColour(30, 0);
+  con.PrintText(kSavingText);
+
+  const int offset = WholeSlotOffset(sl);
+  // Event keys wait until the new file is in place: an F2 load in the
+  // middle of the save would read the old file and drop the new one.
+  EventHold hold(con);
+  {
+    TextFileWriter out(rs.File(ListFileName(sl.CurrentList)));
+    WriteListFile(sl, offset, out);
+    out.Commit();
+  }
+  hold.Release();
+  MainMenu(rs);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,32 @@
+// The list files DATA1.LIS, DATA2.LIS and DATA3.LIS: loading the current
+// list into the store and writing the store back.
+#pragma once
+
+#include <string>
+
+#include "shell/run_state.h"
+
+namespace tarvex {
+
+// Name of the file of a list: 2 gives "DATA2.LIS", 3 "DATA3.LIS", any other
+// number "DATA1.LIS".
+std::string ListFileName(float list);
+
+// Loads the file of CurrentList into the store (slots SlotOffset+1..+30),
+// item by item, then goes on to the main menu (which returns at once in a
+// multi-list run). Any failure while loading shows "NO STOCKS IN LIST" and
+// the main menu; what was read before it stays in the store.
+void LoadList(RunState& rs);
+
+// The guarded save: asks which list to store into while CurrentList is 0
+// (a reply outside 1..3 saves nothing and goes to the main menu), then
+// WriteList.
+void SaveList(RunState& rs);
+
+// Writes the store to the file of CurrentList, replacing the old file only
+// once the new one is complete, then goes on to the main menu (which
+// returns at once in a multi-list run). A failure throws RunFailure and
+// leaves the old file as it was.
+void WriteList(RunState& rs);
+
+}  // namespace tarvex

@@ -1,0 +1,233 @@
+// The console on its own: screen writing, scrolling, tabulation, line input
+// and the event keys, driven by the scripted backend.
+#include <gtest/gtest.h>
+
+#include "shell/console.h"
+#include "support/scripted_backend.h"
+
+namespace tarvex {
+namespace {
+
+using testing::ScriptedBackend;
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  std::string Row(int r) {
+    std::string s = con.Screen().RowText(r);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  void Type(const std::string& text) {
+    for (char c : text) backend.Push(std::string(1, c));
+  }
+  ScriptedBackend backend;
+  Console con{backend};
+};
+
+TEST_F(ConsoleTest, TextWrapsAtColumn80AndRow24Scrolls) {
+  con.ClearScreen();
+  con.MoveCursor(1, 1);
+  con.PrintText("top");
+  con.MoveCursor(24, 79);
+  con.PrintText("ABC");  // A at 79, B at 80, C wraps: rows 1..24 scroll
+  EXPECT_EQ(con.CursorRow(), 24);
+  EXPECT_EQ(con.CursorColumn(), 2);
+  EXPECT_EQ(Row(23).substr(78), "AB");
+  EXPECT_EQ(Row(24), "C");
+  EXPECT_EQ(Row(1), "");  // "top" scrolled off
+}
+
+TEST_F(ConsoleTest, Row25NeverScrollsButEndingItsLineScrollsTheRest) {
+  con.ClearScreen();
+  con.MoveCursor(1, 1);
+  con.PrintText("first");
+  con.MoveCursor(2, 1);
+  con.PrintText("second");
+  con.MoveCursor(25, 32);
+  con.PrintText("FORM FEED SENT");
+  con.EndLine();
+  EXPECT_EQ(Row(25), std::string(31, ' ') + "FORM FEED SENT");
+  EXPECT_EQ(Row(1), "second");
+  EXPECT_EQ(con.CursorRow(), 24);
+  EXPECT_EQ(con.CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, CellsCarryTheCurrentColourAndClearUsesTheBackground) {
+  con.SetColour(30, 1);
+  con.ClearScreen();
+  EXPECT_EQ(con.Screen().At(25, 80), (Cell{' ', 30, 1}));
+  con.SetColour(14);  // background kept
+  con.PrintText("X");
+  EXPECT_EQ(con.Screen().At(1, 1), (Cell{'X', 14, 1}));
+  con.SetColour(std::nullopt, 0);
+  EXPECT_EQ(con.Foreground(), 14);
+  EXPECT_EQ(con.Background(), 0);
+}
+
+TEST_F(ConsoleTest, MoveCursorKeepsWhatIsOmitted) {
+  con.MoveCursor(5, 10, false);
+  con.MoveCursor(7);
+  EXPECT_EQ(con.CursorRow(), 7);
+  EXPECT_EQ(con.CursorColumn(), 10);
+  EXPECT_FALSE(con.Screen().cursorVisible);
+  con.MoveCursor(std::nullopt, 3, true);
+  EXPECT_EQ(con.CursorRow(), 7);
+  EXPECT_EQ(con.CursorColumn(), 3);
+  EXPECT_TRUE(con.Screen().cursorVisible);
+}
+
+TEST_F(ConsoleTest, TabToRules) {
+  struct Case {
+    int start;
+    int n;
+    int row;
+    int column;
+  } cases[] = {
+      {1, 10, 5, 10},   // blanks up to column 10
+      {10, 10, 5, 10},  // already there: nothing written
+      {15, 10, 6, 10},  // beyond: new line, then 9 blanks
+      {1, 85, 5, 5},    // above 80 counts as n - 80
+      {1, 170, 5, 10},  // repeatedly
+      {3, 0, 6, 1},     // below 1 counts as 1; column 3 is beyond it
+  };
+  for (const Case& c : cases) {
+    con.MoveCursor(5, c.start);
+    con.TabTo(c.n);
+    EXPECT_EQ(con.CursorRow(), c.row) << "start " << c.start << " n " << c.n;
+    EXPECT_EQ(con.CursorColumn(), c.column) << "start " << c.start << " n " << c.n;
+  }
+}
+
+TEST_F(ConsoleTest, ReadLineEchoesEditsAndEndsTheLine) {
+  con.ClearScreen();
+  Type("12x");
+  backend.Push(kKeyBackspace);
+  Type("3");
+  backend.Push(kKeyF1);  // no handler enabled: ignored, not typed
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadLine("PRICE "), "123");
+  EXPECT_EQ(Row(1), "PRICE 123");
+  EXPECT_EQ(con.CursorRow(), 2);
+  EXPECT_EQ(con.CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, ReadLineStopsAt255Characters) {
+  con.ClearScreen();
+  Type(std::string(300, 'a'));
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadLine(""), std::string(255, 'a'));
+  EXPECT_EQ(backend.bells, 45);
+}
+
+TEST_F(ConsoleTest, ReadLineBackspaceAcrossAWrappedLine) {
+  con.ClearScreen();
+  con.MoveCursor(3, 79);
+  Type("ab");
+  backend.Push(kKeyBackspace);
+  backend.Push(kKeyBackspace);
+  Type("z");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadLine(""), "z");
+  EXPECT_EQ(Row(3).substr(78), "z");
+  EXPECT_EQ(Row(4), "");
+}
+
+TEST_F(ConsoleTest, ReadFieldTakesOneFieldAndRedoesOnTwo) {
+  con.ClearScreen();
+  Type("3,2");
+  backend.Push(kKeyEnter);
+  Type("  \"A,B\"  ");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadField("NUMBER", true), "A,B");
+  EXPECT_EQ(Row(1), "NUMBER? 3,2");
+  EXPECT_EQ(Row(2), "?Redo from start");
+  EXPECT_EQ(Row(3), "NUMBER?   \"A,B\"");
+
+  Type(" 12  ");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadField("", false), "12");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadField("", false), "");
+}
+
+TEST_F(ConsoleTest, F1RunsItsHandlerDuringAWaitAndTheWaitGoesOn) {
+  int f1 = 0;
+  con.SetEventHandlers([&] { ++f1; }, [] {});
+  con.EnableF1();
+  backend.Push(kKeyF1);
+  backend.Push("7");
+  EXPECT_EQ(con.WaitKey(), "7");
+  EXPECT_EQ(f1, 1);
+}
+
+TEST_F(ConsoleTest, F1PressedDuringItsHandlerRunsAfterIt) {
+  int f1 = 0;
+  int depth = 0;
+  int maxDepth = 0;
+  con.SetEventHandlers(
+      [&] {
+        ++f1;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        // The handler's own wait sees another F1: held back, not nested.
+        if (f1 == 1) {
+          EXPECT_EQ(con.WaitKey(), "x");
+        }
+        --depth;
+      },
+      [] {});
+  con.EnableF1();
+  backend.Push(kKeyF1);
+  backend.Push(kKeyF1);  // typed while the first handler waits
+  backend.Push("x");
+  backend.Push("y");
+  EXPECT_EQ(con.WaitKey(), "y");
+  EXPECT_EQ(f1, 2);
+  EXPECT_EQ(maxDepth, 1);
+}
+
+struct F2Done {};
+
+TEST_F(ConsoleTest, F2LatchesUntilEnabledAgainAndRemembersOnePress) {
+  int f2 = 0;
+  con.SetEventHandlers([] {}, [&] {
+    ++f2;
+    throw F2Done{};
+  });
+  con.EnableF2();
+  backend.Push(kKeyF2);
+  EXPECT_THROW(con.WaitKey(), F2Done);
+  EXPECT_EQ(f2, 1);
+  EXPECT_FALSE(con.F2Enabled());
+  backend.Push(kKeyF2);
+  backend.Push(kKeyF2);
+  backend.Push("k");
+  EXPECT_EQ(con.WaitKey(), "k");  // latched: nothing happens
+  EXPECT_EQ(f2, 1);
+  EXPECT_THROW(con.EnableF2(), F2Done);  // the remembered press acts now
+  EXPECT_EQ(f2, 2);
+}
+
+TEST_F(ConsoleTest, EventsAreHeldDuringAHoldAndActOnRelease) {
+  int f1 = 0;
+  con.SetEventHandlers([&] { ++f1; }, [] {});
+  con.EnableF1();
+  {
+    EventHold hold(con);
+    backend.Push(kKeyF1);
+    backend.Push("a");
+    EXPECT_EQ(con.WaitKey(), "a");
+    EXPECT_EQ(f1, 0);
+    hold.Release();
+    EXPECT_EQ(f1, 1);
+  }
+}
+
+TEST_F(ConsoleTest, PausesAreRecorded) {
+  con.Pause(1500);
+  con.Pause(200);
+  EXPECT_EQ(backend.pauses, (std::vector<int>{1500, 200}));
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,63 @@
+// A scripted session: a run state on the scripted backend in a temporary
+// working directory. Pre-fill files, feed keys, run, then read screen cells,
+// files and printer bytes.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/run_state.h"
+#include "support/scripted_backend.h"
+
+namespace tarvex::testing {
+
+// Named keys for scripts; any other text is typed character by character.
+inline const Key ENTER = kKeyEnter;
+inline const Key ESC = kKeyEscape;
+inline const Key BKSP = kKeyBackspace;
+inline const Key F1 = kKeyF1;
+inline const Key F2 = kKeyF2;
+
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Adds keys to the script: F1, F2 and other two-character keys as one key,
+  // any other text one key per character.
+  void Keys(std::initializer_list<std::string> parts);
+  void Keys(const std::vector<std::string>& parts);
+
+  // Runs the whole program from start-up until it exits or the script is
+  // used up. Returns true when the program ended by itself (ESC).
+  bool Run();
+  // As Run(), with the keys given here.
+  bool Run(std::initializer_list<std::string> parts);
+
+  // Files in the working directory.
+  void WriteFile(const std::string& name, const std::string& bytes);
+  std::string ReadFile(const std::string& name) const;
+  bool FileExists(const std::string& name) const;
+  // Bytes the printer received.
+  std::string Printer() const { return FileExists("LPT1.PRN") ? ReadFile("LPT1.PRN") : ""; }
+
+  // Screen: a row's 80 characters, with trailing blanks removed by Row().
+  std::string Row(int r) const;
+  std::string RawRow(int r) const { return rs->con.Screen().RowText(r); }
+  // Text of `n` cells from (r, c).
+  std::string Text(int r, int c, int n) const;
+  const Cell& At(int r, int c) const { return rs->con.Screen().At(r, c); }
+  // The whole screen, one line per row (trailing blanks removed), for messages.
+  std::string Dump() const;
+
+  std::filesystem::path dir;
+  ScriptedBackend backend;
+  std::unique_ptr<RunState> rs;
+};
+
+}  // namespace tarvex::testing
