@@ -27,11 +27,16 @@ float TextToNumber(std::string_view s);
 std::string UpperCase(std::string_view s);
 std::string LeftPart(std::string_view s, int n);
 std::string RightPart(std::string_view s, int n);
+// Parts: counts of 0 or less give the empty text; for MidPart a start below
+// 1 counts as 1 and a start past the end gives the empty text.
 std::string MidPart(std::string_view s, int start, int n);
 // MidPart to the end of the text.
 std::string MidPart(std::string_view s, int start);
-// 1-based position of t in s at or after start; 0 if absent.
+// 1-based position of t in s at or after start; 0 if absent. A start below
+// 1 counts as 1; a start past the end gives 0. The empty t is found at the
+// start while the start lies within s.
 int FindText(int start, std::string_view s, std::string_view t);
+// Throws RunFailure for a code outside 0..255 (when n > 0).
 std::string Repeat(int n, int code);
 std::string Blanks(int n);
 int Length(std::string_view s);

@@ -60,8 +60,10 @@ void NoPricesNotice(RunState& rs) { MissingNotice(rs, "NO PRICES IN LIST"); }
 void InvalidFormatNotice(RunState& rs) {
   Console& con = rs.con;
   con.Beep();
-  // Files are closed by their owners as control leaves them; none is held
-  // open across this notice.
+  // Every open file is closed: text files belong to the code that opened
+  // them and are closed as control leaves it; the printer spool is the one
+  // file held for the run, and the next item opens it again.
+  rs.printer.Close();
   con.TabTo(34);
   con.PrintText("INVALID FORMAT");
   con.Pause(kNoticePause);

@@ -15,6 +15,7 @@ namespace {
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 int g_pipe[2] = {-1, -1};
+bool g_installed[3] = {false, false, false};  // which of kEndSignals have our handler
 volatile std::sig_atomic_t g_endSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
 
@@ -85,13 +86,22 @@ void Install() {
   }
   g_endSignal = 0;
   g_resized = 0;
-  for (int s : kEndSignals) SetHandler(s, OnEndSignal);
+  for (int i = 0; i < 3; ++i) {
+    // A signal ignored by whoever started us (nohup) stays ignored.
+    struct sigaction current {};
+    ::sigaction(kEndSignals[i], nullptr, &current);
+    g_installed[i] = current.sa_handler != SIG_IGN;
+    if (g_installed[i]) SetHandler(kEndSignals[i], OnEndSignal);
+  }
   SetHandler(SIGWINCH, OnResize);
   SetHandler(SIGPIPE, SIG_IGN);
 }
 
 void Uninstall() {
-  for (int s : kEndSignals) SetHandler(s, SIG_DFL);
+  for (int i = 0; i < 3; ++i) {
+    if (g_installed[i]) SetHandler(kEndSignals[i], SIG_DFL);
+    g_installed[i] = false;
+  }
   SetHandler(SIGWINCH, SIG_DFL);
   SetHandler(SIGPIPE, SIG_DFL);
   for (int& fd : g_pipe) {

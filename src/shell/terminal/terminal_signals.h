@@ -15,7 +15,8 @@
 
 namespace tarvex::terminal_signals {
 
-// Creates the pipe and installs the handlers (SIGPIPE is ignored). Must
+// Creates the pipe and installs the handlers (SIGPIPE is ignored; an ending
+// signal that was ignored when the program started stays ignored). Must
 // come before curses starts, so that curses leaves these signals to us.
 void Install();
 // Puts the default handlers back and closes the pipe.
