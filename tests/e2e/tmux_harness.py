@@ -5,6 +5,10 @@ its own temporary working directory, and kills its server when it ends.
 Waits poll the pane until the text shows up, with a timeout; there are no
 fixed long sleeps.
 
+When the pane's program ends, tmux (remain-on-exit) writes its "Pane is
+dead" line at the bottom and may scroll the top line away: read exit
+statuses from exit_status(), not from the screen.
+
     with TmuxSession(binary) as t:
         t.write_file("DATA1.LIS", b"...")
         t.start()
@@ -29,6 +33,7 @@ WIDTH = 80
 HEIGHT = 25
 DEFAULT_TIMEOUT = 15.0
 POLL_INTERVAL = 0.05
+RC_FILE = ".tarvex_rc"
 
 
 class E2EFailure(AssertionError):
@@ -119,10 +124,16 @@ class TmuxSession:
         self.started = True
 
     def start_wrapped(self, before="", after=""):
-        """Starts `sh -c` running shell text `before`, the binary, then `after`
-        (the binary's exit status is in $rc for `after`)."""
-        script = "%s %s; rc=$?; %s" % (before, shlex.quote(self.binary), after)
+        """Starts `sh -c` running shell text `before`, the binary, then `after`.
+        The binary's exit status is in $rc for `after` and in exit_status()."""
+        script = "%s %s; rc=$?; echo $rc > %s; %s" % (
+            before, shlex.quote(self.binary), RC_FILE, after)
         self.start("sh -c %s" % shlex.quote(script))
+
+    def exit_status(self, timeout=DEFAULT_TIMEOUT):
+        """The exit status of a binary started by start_wrapped (waits for it)."""
+        data = self.wait_file(RC_FILE, lambda d: d.endswith(b"\n"), timeout)
+        return int(data)
 
     # -- keys -------------------------------------------------------------
 

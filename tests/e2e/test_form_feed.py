@@ -1,0 +1,62 @@
+"""F1 on a real terminal: a form feed appended to LPT1.PRN and the notice
+on row 25, whatever form of F1 the terminal sends."""
+
+from tmux_harness import TmuxSession, run_tests, E2EFailure
+
+FORM_FEED = b"\x0c\r\n"
+
+
+def at_main_menu(t):
+    t.start()
+    t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+    t.type("1")
+    t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+
+
+def f1_appends_a_form_feed(binary):
+    with TmuxSession(binary) as t:
+        t.write_file("LPT1.PRN", b"EARLIER\r\n")
+        at_main_menu(t)
+        t.send("F1")
+        data = t.wait_file("LPT1.PRN", lambda d: len(d) > 9)
+        if data != b"EARLIER\r\n" + FORM_FEED:
+            raise E2EFailure("LPT1.PRN holds %r" % data)
+        t.wait_for("FORM FEED SENT", row=25)
+        row = t.row(25)
+        if row.index("FORM FEED SENT") != 31:
+            raise E2EFailure("notice not at column 32: %r" % row)
+        # The menu still takes keys afterwards.
+        t.send("F1")
+        t.wait_file("LPT1.PRN", lambda d: d.count(b"\x0c") == 2)
+
+
+def every_f1_form_is_f1(binary):
+    forms = [
+        "1b 4f 50",           # xterm: ESC O P
+        "1b 5b 31 31 7e",     # vt220, rxvt, tmux: ESC [ 1 1 ~
+        "1b 5b 5b 41",        # Linux console: ESC [ [ A
+        "1b 5b 31 3b 32 50",  # xterm with a modifier: ESC [ 1 ; 2 P
+    ]
+    with TmuxSession(binary) as t:
+        at_main_menu(t)
+        for n, form in enumerate(forms, 1):
+            t.send("-H", *form.split())
+            t.wait_file("LPT1.PRN", lambda d, n=n: d == FORM_FEED * n)
+        # No stray character reached the menu: it still shows its prompt
+        # and no bad-choice notice.
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+
+
+def f1_at_the_list_prompt(binary):
+    with TmuxSession(binary) as t:
+        t.start()
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+        t.send("F1")
+        t.wait_file("LPT1.PRN", lambda d: d == FORM_FEED)
+        t.wait_for("FORM FEED SENT", row=25)
+        t.type("1")
+        t.wait_for("TARVEX MAIN MENU")
+
+
+if __name__ == "__main__":
+    run_tests(f1_appends_a_form_feed, every_f1_form_is_f1, f1_at_the_list_prompt)

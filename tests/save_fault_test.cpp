@@ -1,0 +1,216 @@
+// A save that fails at any step of writing the file leaves the list file
+// whole (its old content, or none if there was none) and no temporary file;
+// a save that completes leaves exactly the new content. Event keys wait
+// until the new file is in place.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/failure.h"
+#include "shell/file_ops.h"
+#include "store/list_file.h"
+#include "support/sample_list.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// Counts the calls of a save and makes the k-th fail (0: none). A failing
+// write first puts half of its bytes on the disk, as a disk that fills up
+// might; a failing close still closes.
+class FaultyOps : public FileOps {
+ public:
+  int failAt = 0;
+  int calls = 0;
+  std::vector<std::string> log;
+  std::function<void()> onWrite;  // runs at every write
+  std::size_t maxWrite = 0;       // 0: no limit; otherwise short writes
+
+  int Open(const char* path, int flags, mode_t mode) override {
+    if (Fails("open")) return Error(EACCES);
+    return FileOps::Open(path, flags, mode);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    if (onWrite) onWrite();
+    if (Fails("write")) {
+      FileOps::Write(fd, data, size / 2);
+      return Error(ENOSPC);
+    }
+    if (maxWrite != 0 && size > maxWrite) size = maxWrite;
+    return FileOps::Write(fd, data, size);
+  }
+  int Fsync(int fd) override {
+    if (Fails("fsync")) return Error(EIO);
+    return FileOps::Fsync(fd);
+  }
+  int Close(int fd) override {
+    if (Fails("close")) {
+      FileOps::Close(fd);
+      return Error(EIO);
+    }
+    return FileOps::Close(fd);
+  }
+  int Rename(const char* from, const char* to) override {
+    if (Fails("rename")) return Error(EIO);
+    return FileOps::Rename(from, to);
+  }
+
+ private:
+  bool Fails(const char* what) {
+    ++calls;
+    log.push_back(what);
+    return calls == failAt;
+  }
+  static int Error(int error) {
+    errno = error;
+    return -1;
+  }
+};
+
+std::set<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Puts list B in the store as list 1; the save writes it over list A.
+void StoreListB(Session& s) {
+  s.rs->list = StockList{};
+  FillRichList(s.rs->list, 30, 52, 2);
+  s.rs->list.CurrentList = 1;
+}
+
+// Saves with the k-th file operation failing; true when the save completed.
+bool SaveFailingAt(Session& s, FaultyOps& ops, int k) {
+  ops.failAt = k;
+  ops.calls = 0;
+  ops.log.clear();
+  ScopedFileOps scope(ops);
+  try {
+    WriteList(*s.rs);
+  } catch (const ToMainMenu&) {
+    return true;
+  } catch (const RunFailure&) {
+    return false;
+  }
+  ADD_FAILURE() << "WriteList neither completed nor failed";
+  return false;
+}
+
+TEST(SaveFault, EveryFailingStepLeavesTheOldFileWhole) {
+  Session s;
+  FillRichList(s.rs->list, 30, 52, 1);
+  s.rs->list.CurrentList = 1;
+  EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
+  const std::string oldFile = s.ReadFile("DATA1.LIS");
+  StoreListB(s);
+  EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
+  const std::string newFile = s.ReadFile("DATA1.LIS");
+  ASSERT_NE(oldFile, newFile);
+
+  // A save without faults: how many operations it makes, and of which kinds.
+  FaultyOps ops;
+  s.WriteFile("DATA1.LIS", oldFile);
+  StoreListB(s);
+  ASSERT_TRUE(SaveFailingAt(s, ops, 0));
+  const int steps = ops.calls;
+  const std::set<std::string> kinds(ops.log.begin(), ops.log.end());
+  EXPECT_EQ(kinds, (std::set<std::string>{"open", "write", "fsync", "close", "rename"}));
+  EXPECT_GE(std::count(ops.log.begin(), ops.log.end(), "write"), 3);
+  EXPECT_EQ(ops.log.back(), "rename");
+
+  for (bool hadOldFile : {true, false}) {
+    for (int k = 1; k <= steps + 1; ++k) {
+      if (hadOldFile) {
+        s.WriteFile("DATA1.LIS", oldFile);
+      } else {
+        std::filesystem::remove(s.dir / "DATA1.LIS");
+      }
+      StoreListB(s);
+      const bool saved = SaveFailingAt(s, ops, k);
+      EXPECT_EQ(saved, k > steps) << "step " << k;
+      const std::set<std::string> files = FilesIn(s.dir);
+      if (saved) {
+        EXPECT_EQ(s.ReadFile("DATA1.LIS"), newFile) << "step " << k;
+      } else if (hadOldFile) {
+        EXPECT_EQ(s.ReadFile("DATA1.LIS"), oldFile) << "step " << k << " (" << ops.log[k - 1] << ")";
+      }
+      const bool fileThere = saved || hadOldFile;
+      EXPECT_EQ(files, fileThere ? std::set<std::string>{"DATA1.LIS"} : std::set<std::string>{})
+          << "step " << k;
+    }
+  }
+}
+
+TEST(SaveFault, ShortWritesStillGiveTheWholeFile) {
+  Session reference;
+  StoreListB(reference);
+  EXPECT_THROW(WriteList(*reference.rs), ToMainMenu);
+
+  Session s;
+  StoreListB(s);
+  FaultyOps ops;
+  ops.maxWrite = 7;
+  ASSERT_TRUE(SaveFailingAt(s, ops, 0));
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), reference.ReadFile("DATA1.LIS"));
+}
+
+TEST(SaveFault, EventKeysWaitUntilTheNewFileIsInPlace) {
+  Session reference;
+  StoreListB(reference);
+  EXPECT_THROW(WriteList(*reference.rs), ToMainMenu);
+  const std::string newFile = reference.ReadFile("DATA1.LIS");
+
+  for (bool failing : {false, true}) {
+    Session s;
+    StoreListB(s);
+    int f1Runs = 0;
+    bool fileWasNew = false;
+    s.rs->con.SetEventHandlers(
+        [&] {
+          ++f1Runs;
+          fileWasNew = s.FileExists("DATA1.LIS") && s.ReadFile("DATA1.LIS") == newFile;
+        },
+        nullptr);
+    s.rs->con.EnableF1();
+    // F1 is pressed while the file is being written.
+    s.Keys({F1});
+    FaultyOps ops;
+    bool pressed = false;
+    ops.onWrite = [&] {
+      if (pressed) return;
+      pressed = true;
+      s.rs->con.PollKey();
+      EXPECT_EQ(f1Runs, 0) << "F1 acted in the middle of the save";
+    };
+    ScopedFileOps scope(ops);
+    if (!failing) {
+      EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
+      // Acted on right after the rename, before the save went on.
+      EXPECT_EQ(f1Runs, 1);
+      EXPECT_TRUE(fileWasNew);
+    } else {
+      ops.failAt = 4;  // a later write
+      EXPECT_THROW(WriteList(*s.rs), RunFailure);
+      EXPECT_EQ(f1Runs, 0);
+      // Held keys act at the next step the program takes.
+      s.rs->con.CheckEvents();
+      EXPECT_EQ(f1Runs, 1);
+      EXPECT_FALSE(fileWasNew);
+    }
+    EXPECT_TRUE(pressed);
+  }
+}
+
+}  // namespace
+}  // namespace tarvex
