@@ -4,7 +4,7 @@ shell had it."""
 from tmux_harness import TmuxSession, run_tests, E2EFailure, stty_settings
 
 BEFORE = "stty -a > before.txt;"
-AFTER = "stty -a > after.txt; echo DONE"
+AFTER = "stty -a > after.txt"
 
 
 def check_terminal_restored(t):
@@ -26,7 +26,6 @@ def escape_at_main_menu_exits(binary):
         t.type("1")
         t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
         t.send("Escape")
-        t.wait_for("DONE")
         if t.exit_status() != 0:
             raise E2EFailure("exit status %d" % t.exit_status())
         check_terminal_restored(t)
@@ -39,16 +38,18 @@ def line_input_works_after_exit(binary):
     # The shell after the program reads a line with echo: the terminal is
     # back in its line mode.
     with TmuxSession(binary) as t:
-        t.start_wrapped(BEFORE, AFTER + "; read x; echo GOT=$x")
+        t.start_wrapped(BEFORE, "echo READY; read x; echo GOT=$x; " + AFTER)
         t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
         t.type("1")
         t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
         t.send("Escape")
-        t.wait_for("DONE")
+        t.wait_for("READY")
         t.type("abc")
         t.wait_for("abc")  # echoed by the terminal
         t.send("Enter")
         t.wait_for("GOT=abc")
+        if t.exit_status() != 0:
+            raise E2EFailure("exit status %d" % t.exit_status())
         check_terminal_restored(t)
 
 

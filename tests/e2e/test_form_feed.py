@@ -42,9 +42,11 @@ def every_f1_form_is_f1(binary):
         for n, form in enumerate(forms, 1):
             t.send("-H", *form.split())
             t.wait_file("LPT1.PRN", lambda d, n=n: d == FORM_FEED * n)
-        # No stray character reached the menu: it still shows its prompt
-        # and no bad-choice notice.
-        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        # No stray character of a sequence reached the menu (a digit would
+        # start a feature): ESC still leaves it.
+        t.wait_for("TARVEX MAIN MENU")
+        t.send("Escape")
+        t.wait_dead()
 
 
 def f1_at_the_list_prompt(binary):

@@ -17,7 +17,6 @@ def end_by(binary, how, expected_rc, at_menu):
         else:
             t.wait_for("╗")  # during the title pause
         how(t)
-        t.wait_for("DONE")
         if t.exit_status() != expected_rc:
             raise E2EFailure("exit status %d, not %d" % (t.exit_status(), expected_rc))
         check_terminal_restored(t)

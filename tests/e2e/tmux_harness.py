@@ -125,9 +125,10 @@ class TmuxSession:
 
     def start_wrapped(self, before="", after=""):
         """Starts `sh -c` running shell text `before`, the binary, then `after`.
-        The binary's exit status is in $rc for `after` and in exit_status()."""
-        script = "%s %s; rc=$?; echo $rc > %s; %s" % (
-            before, shlex.quote(self.binary), RC_FILE, after)
+        The binary's exit status is in $rc for `after`; exit_status() waits
+        until `after` is done too and returns it."""
+        script = "%s %s; rc=$?; %s; echo $rc > %s" % (
+            before, shlex.quote(self.binary), after or ":", RC_FILE)
         self.start("sh -c %s" % shlex.quote(script))
 
     def exit_status(self, timeout=DEFAULT_TIMEOUT):

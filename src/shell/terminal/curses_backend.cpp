@@ -298,7 +298,7 @@ void CursesBackend::ReadInput() {
   if (n <= 0) {
     // End of file or an error (EIO once the terminal hangs up): no more
     // keys will ever come.
-    closed_ = true;
+    ;
     return;
   }
   lastByte_ = Clock::now();
@@ -355,7 +355,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     if ((events & POLLIN) != 0) {
       ReadInput();
     } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      closed_ = true;
+      ;
     }
   }
   if (decoder_.Pending() && Clock::now() >= lastByte_ + escapeDelay_) {
