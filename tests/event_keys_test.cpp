@@ -1,0 +1,124 @@
+// F2: the stock input-list form of all three lists, as the printer gets it.
+#include <gtest/gtest.h>
+
+#include "shell/event_keys.h"
+#include "shell/failure.h"
+#include "store/list_file.h"
+#include "support/sample_list.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// Writes lists 1..3 with the given numbers of stocks to their files.
+void WriteLists(Session& s, int a, int b, int c) {
+  RunState& rs = *s.rs;
+  const int counts[] = {a, b, c};
+  rs.list.AllListsMode = 1;  // the save returns instead of showing the menu
+  for (int n = 1; n <= 3; ++n) {
+    rs.list = StockList{};
+    rs.list.AllListsMode = 1;
+    FillRichList(rs.list, counts[n - 1], 3, n * 100);
+    rs.list.CurrentList = static_cast<float>(n);
+    WriteList(rs);
+  }
+  rs.list = StockList{};
+}
+
+std::string FormLines(const Session& s, int list, int stocks) {
+  Session scratch;  // only for the names FillRichList gives
+  StockList sl;
+  FillRichList(sl, stocks, 3, list * 100);
+  (void)s;
+  std::string out;
+  for (int i = 1; i <= 30; ++i) {
+    std::string line = " " + std::to_string(i) + " ) " + (i <= stocks ? sl.StockNames[i] : "----");
+    line += std::string(25 - line.size(), ' ');
+    out += line + "_________      _________      _________\r\n";
+  }
+  return out;
+}
+
+const std::string kHeading = std::string(25, ' ') + "CLOSE PRC.        EPS        TIMELINESS\r\n\r\n";
+const std::string kIndicatorForm =
+    "\r\n"
+    "INVESTOR'S DAILY 6000 (or S & P 500) INDEX:______________\r\n"
+    "RATIO OF PRICE PREMIUMS, PUT/CALL:______________\r\n"
+    "DOW INDUSTRIALS PRICE/EARNINGS RATIO:_____________\r\n"
+    "PRIME RATE :_____________\r\n"
+    "FEDERAL RESERVE BOARD (FRB) DISCOUNT RATE:____________\r\n"
+    "3 - MONTH TREASURY BILL RATE:_____________\r\n"
+    "TAX EXEMPT BOND AVERAGE RATE:_____________\r\n"
+    "\f\r\n";
+
+TEST(InputListForm, PrintsTwoPagesAndEndsWithListThreeCurrent) {
+  Session s;
+  WriteLists(s, 5, 30, 2);
+  s.Run({"2", F2});
+  const std::string expected = kHeading + FormLines(s, 1, 5) + FormLines(s, 2, 30) + "\f\r\n" +
+                               kHeading + FormLines(s, 3, 2) + kIndicatorForm;
+  EXPECT_EQ(s.Printer(), expected);
+  EXPECT_EQ(s.rs->list.CurrentList, 3);
+  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_EQ(s.rs->list.StockCount, 2);
+  EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+}
+
+TEST(InputListForm, F2StaysLatchedUntilTheListSelection) {
+  Session first;
+  WriteLists(first, 1, 1, 1);
+  first.Run({"1", F2});
+  const std::string once = first.Printer();
+  ASSERT_FALSE(once.empty());
+
+  Session latched;
+  WriteLists(latched, 1, 1, 1);
+  latched.Run({"1", F2, F2, "q"});
+  EXPECT_EQ(latched.Printer(), once);  // the second press did nothing yet
+  EXPECT_EQ(latched.Text(24, 25 + 33, 1), " ");  // "q" was refused by the menu
+
+  Session later;
+  WriteLists(later, 1, 1, 1);
+  // The selection enables F2 again: the press remembered meanwhile acts.
+  later.Run({"1", F2, F2, "8"});
+  EXPECT_EQ(later.Printer(), once + once);
+  EXPECT_EQ(later.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+}
+
+TEST(InputListForm, MissingListFileGivesTheNoticeAndTheMenu) {
+  Session s;
+  WriteLists(s, 3, 3, 3);
+  std::filesystem::remove(s.dir / "DATA2.LIS");
+  s.Run({"1", F2});
+  EXPECT_EQ(s.Printer(), kHeading + FormLines(s, 1, 3));
+  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_EQ(s.rs->list.CurrentList, 2);
+  EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+  EXPECT_GE(s.backend.bells, 1);
+}
+
+TEST(InputListForm, UnsavedEditsAreNotPrintedAndAreLost) {
+  Session s;
+  WriteLists(s, 2, 2, 2);
+  s.Run({"2"});
+  s.rs->list.StockNames[1] = "CHANGED";
+  EXPECT_THROW(InputListFormKey(*s.rs), ToMainMenu);
+  EXPECT_EQ(s.rs->list.CurrentList, 3);
+  EXPECT_EQ(s.Printer().find("CHANGED"), std::string::npos);
+  EXPECT_NE(s.rs->list.StockNames[1], "CHANGED");
+}
+
+TEST(InputListForm, PrinterFailureStopsTheFormWithTheNotice) {
+  Session s;
+  WriteLists(s, 1, 1, 1);
+  std::filesystem::create_directory(s.dir / "LPT1.PRN");  // cannot be opened for writing
+  s.Run({"1", F2});
+  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+  EXPECT_GE(s.backend.bells, 1);
+}
+
+}  // namespace
+}  // namespace tarvex
