@@ -1,6 +1,7 @@
 """SIGTERM, SIGINT, SIGHUP and a typed Ctrl-C end the program with the
 terminal given back; the shell sees the program ended by the signal."""
 
+import os
 import signal
 
 from tmux_harness import TmuxSession, run_tests, E2EFailure
@@ -32,10 +33,20 @@ def sigint_and_sighup_restore_the_terminal(binary):
     end_by(binary, lambda t: t.kill(signal.SIGHUP), 128 + signal.SIGHUP, at_menu=True)
 
 
+def twice_sigterm_restores_the_terminal(binary):
+    # The second signal may come before the program acts on the first: the
+    # handler then restores the terminal itself.
+    def twice(t):
+        pid = t.program_pid()
+        os.kill(pid, signal.SIGTERM)
+        os.kill(pid, signal.SIGTERM)
+    end_by(binary, twice, 128 + signal.SIGTERM, at_menu=True)
+
+
 def typed_ctrl_c_ends_like_sigint(binary):
     end_by(binary, lambda t: t.send("C-c"), 128 + signal.SIGINT, at_menu=True)
 
 
 if __name__ == "__main__":
     run_tests(sigterm_restores_the_terminal, sigint_and_sighup_restore_the_terminal,
-          typed_ctrl_c_ends_like_sigint)
+          twice_sigterm_restores_the_terminal, typed_ctrl_c_ends_like_sigint)

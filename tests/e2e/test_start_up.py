@@ -45,6 +45,45 @@ def keys_typed_during_the_title_are_kept(binary):
         t.wait_for("TARVEX MAIN MENU")
 
 
+def colours_on(binary, term):
+    # The title window is black on white; the notice "NO STOCKS IN LIST" is
+    # blinking yellow (30) on black, yellow being bright brown: a colour of
+    # its own with 16 colours, brown in bold with 8.
+    with TmuxSession(binary) as t:
+        t.start("env TERM=%s %s" % (term, t.binary))
+        t.wait_for("╗")
+
+        def title_window_coloured():
+            rows = t.styled_screen()
+            for r in rows:
+                line = "".join(c.ch for c in r)
+                if "TARVEX" in line and "║" in line:
+                    frame = r[line.index("║")]
+                    return frame.pc_foreground == 0 and frame.bg == 7
+            return False
+        t.wait_until(title_window_coloured, "the title frame in black on white (%s)" % term)
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+        t.type("1")
+
+        def notice_blinks_yellow():
+            for r in t.styled_screen():
+                line = "".join(c.ch for c in r)
+                if "NO STOCKS IN LIST" in line:
+                    cell = r[line.index("NO STOCKS")]
+                    return cell.pc_foreground == 30 and cell.bg == 0
+            return False
+        t.wait_until(notice_blinks_yellow, "the notice in blinking yellow (%s)" % term)
+
+
+def colours_with_sixteen_colours(binary):
+    colours_on(binary, "tmux-256color")
+
+
+def colours_with_eight_colours(binary):
+    colours_on(binary, "screen")
+
+
 if __name__ == "__main__":
     run_tests(title_frame_and_list_prompt, list_choice_reaches_main_menu,
-          keys_typed_during_the_title_are_kept)
+          keys_typed_during_the_title_are_kept, colours_with_sixteen_colours,
+              colours_with_eight_colours)

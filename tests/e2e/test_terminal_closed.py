@@ -4,10 +4,15 @@ The program runs on a pseudo-terminal of its own with SIGHUP ignored (as
 under nohup), so that only the failing reads tell it the terminal is gone.
 """
 
+import fcntl
 import os
 import pty
 import select
+import shutil
 import signal
+import struct
+import tempfile
+import termios
 import time
 
 from tmux_harness import run_tests, E2EFailure, cpu_seconds, process_alive
@@ -42,9 +47,6 @@ def start_on_pty(binary, directory):
             os.execv(binary, [binary])
         finally:
             os._exit(127)
-    import fcntl
-    import struct
-    import termios
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     os.kill(pid, signal.SIGWINCH)
     return pid, fd
@@ -61,8 +63,6 @@ def wait_exit(pid, timeout=TIMEOUT):
 
 
 def closing_the_terminal_ends_the_program(binary):
-    import tempfile
-    import shutil
     directory = tempfile.mkdtemp(prefix="tarvex-e2e-")
     pid, fd = start_on_pty(binary, directory)
     try:

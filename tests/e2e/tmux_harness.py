@@ -83,6 +83,7 @@ class TmuxSession:
             f.write("set -g remain-on-exit on\n")
             f.write("set -g history-limit 0\n")
         self.started = False
+        self.socket_path = None
 
     # -- lifetime ---------------------------------------------------------
 
@@ -98,6 +99,11 @@ class TmuxSession:
             subprocess.run(self._tmux("kill-server"), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
             self.started = False
+            if self.socket_path:
+                try:
+                    os.unlink(self.socket_path)  # tmux leaves it behind
+                except OSError:
+                    pass
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def _tmux(self, *args):
@@ -122,13 +128,16 @@ class TmuxSession:
         args.append(command)
         self.tmux(*args)
         self.started = True
+        self.socket_path = self.tmux("display-message", "-p", "#{socket_path}").strip()
 
-    def start_wrapped(self, before="", after=""):
+    def start_wrapped(self, before="", after="", redirect=""):
         """Starts `sh -c` running shell text `before`, the binary, then `after`.
-        The binary's exit status is in $rc for `after`; exit_status() waits
-        until `after` is done too and returns it."""
-        script = "%s %s; rc=$?; %s; echo $rc > %s" % (
-            before, shlex.quote(self.binary), after or ":", RC_FILE)
+        `redirect` follows the binary (e.g. "2> err.txt"). `after` runs in the
+        working directory with the binary's exit status in $rc; exit_status()
+        waits until `after` is done too and returns it."""
+        script = "%s %s %s; rc=$?; cd %s; %s; echo $rc > %s" % (
+            before, shlex.quote(self.binary), redirect, shlex.quote(self.dir), after or ":",
+            RC_FILE)
         self.start("sh -c %s" % shlex.quote(script))
 
     def exit_status(self, timeout=DEFAULT_TIMEOUT):
@@ -168,6 +177,11 @@ class TmuxSession:
     def screen_with_attributes(self):
         """The pane with its colour and attribute escape sequences."""
         return self.tmux("capture-pane", "-p", "-e", "-t", self.target())
+
+    def styled_screen(self):
+        """The pane as rows of StyledCell (character and PC colours), read
+        from tmux's escape-coded capture."""
+        return parse_styled(self.screen_with_attributes(), self.width, self.height)
 
     def row(self, n):
         """Row n (1-based) of the pane."""
@@ -258,6 +272,98 @@ class TmuxSession:
                 return False
         self.wait_until(ok, "file %s" % name, timeout)
         return self.read_file(name)
+
+
+class StyledCell:
+    """One cell as the PC screen would colour it: foreground 0..15 (+16 when
+    blinking), background 0..7. Bold counts as bright, as on a terminal with
+    eight colours."""
+    __slots__ = ("ch", "fg", "bg", "bold", "blink")
+
+    def __init__(self, ch, fg, bg, bold, blink):
+        self.ch, self.fg, self.bg, self.bold, self.blink = ch, fg, bg, bold, blink
+
+    @property
+    def pc_foreground(self):
+        fg = self.fg
+        if self.bold and fg < 8:
+            fg += 8
+        return fg + (16 if self.blink else 0)
+
+    def __repr__(self):
+        return "StyledCell(%r, fg=%d, bg=%d, bold=%s, blink=%s)" % (
+            self.ch, self.fg, self.bg, self.bold, self.blink)
+
+
+# ANSI colour index to the PC's colour number.
+_ANSI_TO_PC = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def _pc_colour(ansi):
+    return _ANSI_TO_PC[ansi & 7] + (8 if ansi >= 8 else 0)
+
+
+def parse_styled(text, width, height):
+    """Rows of StyledCell from `capture-pane -e` output. Default colours count
+    as white on black."""
+    fg, bg, bold, blink = 7, 0, False, False
+    rows = []
+    for line in text.split("\n")[:height]:
+        cells = []
+        i = 0
+        while i < len(line):
+            if line[i] == "\x1b" and line.startswith("[", i + 1):
+                end = i + 2
+                while end < len(line) and not ("@" <= line[end] <= "~"):
+                    end += 1
+                if end < len(line) and line[end] == "m":
+                    params = [int(p) if p.isdigit() else 0
+                              for p in line[i + 2:end].split(";")] or [0]
+                    k = 0
+                    while k < len(params):
+                        p = params[k]
+                        if p == 0:
+                            fg, bg, bold, blink = 7, 0, False, False
+                        elif p == 1:
+                            bold = True
+                        elif p == 22:
+                            bold = False
+                        elif p == 5:
+                            blink = True
+                        elif p == 25:
+                            blink = False
+                        elif 30 <= p <= 37:
+                            fg = _pc_colour(p - 30)
+                        elif 90 <= p <= 97:
+                            fg = _pc_colour(p - 90 + 8)
+                        elif p == 39:
+                            fg = 7
+                        elif 40 <= p <= 47:
+                            bg = _pc_colour(p - 40)
+                        elif 100 <= p <= 107:
+                            bg = _pc_colour(p - 100 + 8) & 7
+                        elif p == 49:
+                            bg = 0
+                        elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
+                            colour = _pc_colour(params[k + 2]) if params[k + 2] < 16 else 7
+                            if p == 38:
+                                fg = colour
+                            else:
+                                bg = colour & 7
+                            k += 2
+                        elif p in (38, 48) and k + 1 < len(params) and params[k + 1] == 2:
+                            k += 4
+                        k += 1
+                i = end + 1
+                continue
+            cells.append(StyledCell(line[i], fg, bg, bold, blink))
+            i += 1
+        while len(cells) < width:
+            cells.append(StyledCell(" ", fg, bg, bold, blink))
+        rows.append(cells[:width])
+    while len(rows) < height:
+        rows.append([StyledCell(" ", 7, 0, False, False) for _ in range(width)])
+    return rows
 
 
 def process_name(pid):

@@ -127,7 +127,8 @@ CursesBackend::CursesBackend() : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"
   def_prog_mode();
 
   // What a second ending signal restores without curses.
-  std::string reset = Capability("rmcup") + Capability("sgr0") + Capability("cnorm");
+  std::string reset =
+      Capability("rmcup") + Capability("sgr0") + Capability("cnorm") + Capability("rmkx");
   terminal_signals::SetEmergencyRestore(shellModes, reset);
 
   SetUpColours();
@@ -298,7 +299,7 @@ void CursesBackend::ReadInput() {
   if (n <= 0) {
     // End of file or an error (EIO once the terminal hangs up): no more
     // keys will ever come.
-    ;
+    closed_ = true;
     return;
   }
   lastByte_ = Clock::now();
@@ -314,7 +315,8 @@ void CursesBackend::ReadInput() {
 }
 
 void CursesBackend::WaitOnce(Clock::time_point deadline) {
-  if (screen_ == nullptr || closed_) return;
+  if (screen_ == nullptr) closed_ = true;  // restored: no terminal to wait on
+  if (closed_) return;
   Clock::time_point until = deadline;
   if (decoder_.Pending()) until = std::min(until, lastByte_ + escapeDelay_);
 
@@ -355,7 +357,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     if ((events & POLLIN) != 0) {
       ReadInput();
     } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-      ;
+      closed_ = true;
     }
   }
   if (decoder_.Pending() && Clock::now() >= lastByte_ + escapeDelay_) {
