@@ -300,7 +300,7 @@ TEST(GraphScale, TopValueAndStep) {
       {{17.50f}, 18, 1},  {{18.00f}, 19, 2},   {{250.00f}, 251, 14}, {{0, 0}, 1, 1},
       {{36.00f}, 37, 3},  {{35.99f}, 36, 2},   {{53.00f}, 54, 3},    {{-7.00f}, -6, 1},
       // Only prices above 0.1 raise the top; the last price starts it.
-      {{0.10f, 0.05f}, 1, 1}, {{90.00f, 0.05f}, 91, 6},
+      {{0.10f, 0.05f}, 1, 1}, {{0.05f, -3.00f}, -2, 1}, {{90.00f, 0.05f}, 91, 6},
   };
   for (const auto& c : cases) {
     const GraphScale scale = ComputeGraphScale(c.prices.data(), static_cast<int>(c.prices.size()));
