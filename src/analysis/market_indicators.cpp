@@ -1,8 +1,116 @@
 #include "analysis/market_indicators.h"
 
+#include <cmath>
+
+#include "analysis/indicator_scoring.h"
+#include "shell/conversions.h"
+#include "shell/failure.h"
+#include "shell/main_menu.h"
+#include "shell/windrout.h"
+#include "store/list_file.h"
+
 namespace tarvex {
 
-// Not built yet: the choice returns to the main menu at once.
-void UpdateMarketIndicators(RunState&, bool) {}
+namespace {
+
+constexpr int kPromptRow = 12;
+constexpr int kPromptColumn = 21;
+constexpr int kAnswerColumn = 57;  // every prompt is 36 characters long
+
+constexpr const char* kIndexPrompt = "INVESTOR'S DAILY 6000 (FRI. CLOSE): ";
+
+// Asks at the prompt position until the answer is accepted. A refused
+// answer is asked for again at once; what was typed stays on the screen
+// and the new answer is typed over it.
+template <typename Accept>
+float Ask(Console& con, const char* prompt, Accept accept) {
+  for (;;) {
+    con.MoveCursor(kPromptRow, kPromptColumn);
+    const std::string line = con.ReadLine(prompt);
+    float value = 0;
+    if (accept(line, value)) return value;
+  }
+}
+
+// The index value is a 16-bit whole number; a figure that does not fit
+// (or fit any number at all) is refused like the other refused answers.
+bool AcceptIndex(const std::string& line, float& value) {
+  float typed = 0;
+  try {
+    typed = TextToNumber(line);
+  } catch (const RunFailure&) {
+    return false;
+  }
+  if (!(std::fabs(typed) < 1e6f)) return false;
+  const int whole = RoundToWhole(typed);
+  if (whole < -32768 || whole > 32767) return false;
+  value = static_cast<float>(whole);
+  return true;
+}
+
+// The other figures: refused below their least value; no upper bound.
+auto AtLeast(float least) {
+  return [least](const std::string& line, float& value) {
+    value = TextToNumber(line);
+    return !(value < least);
+  };
+}
+
+// Erases the previous answer, then asks.
+float AskNext(Console& con, const char* prompt, float least) {
+  con.MoveCursor(kPromptRow, kAnswerColumn);
+  con.PrintText(Blanks(8));
+  return Ask(con, prompt, AtLeast(least));
+}
+
+void ShowUpdateScreen(RunState& rs) {
+  Console& con = rs.con;
+  con.SetColour(7, 0);
+  con.ClearScreen();
+  con.MoveCursor(2, 25);
+  con.PrintText("UPDATE STOCK MARKET INDICATORS");
+  con.EndLine();
+  con.EndLine();
+  con.EndLine();
+  con.MoveCursor(5, 25);
+  con.PrintText("ENTER 0 TO SHOW PREVIOUS ANALYSIS");
+  con.EndLine();
+  StandardWindow(rs);
+  DrawCurrentWindow(rs);
+}
+
+}  // namespace
+
+void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
+  // A price entry after the update screen was shown in this run only saves.
+  if (rs.IndicatorUpdateDone == 1 && priceEntry) {
+    SaveList(rs);
+    return;
+  }
+  rs.IndicatorUpdateDone = 1;
+  ShowUpdateScreen(rs);
+
+  Console& con = rs.con;
+  MarketFigures f;
+  f.index = Ask(con, kIndexPrompt, AcceptIndex);
+  if (f.index == 0) {
+    // The previous analysis only: nothing changes, nothing is saved.
+    ShowBullBearChart(rs);
+    MainMenu(rs);
+    return;
+  }
+  f.putCall = AskNext(con, "PUT/CALL PRICE PREMIUM (0 to 2.0):  ", 0.01f);
+  f.peRatio = AskNext(con, "ENTER DOW INDUSTRIALS P/E RATIO :   ", 1);
+  f.primeRate = AskNext(con, "PRIME RATE (8 for 8%)               ", 1);
+  f.discountRate = AskNext(con, "FED DISCOUNT RATE (5.5 for 5.5%):   ", 0.5f);
+  f.billRate = AskNext(con, "3 MONTH T-BILL RATE (6 for 6.0%):   ", 1);
+  f.muniRate = AskNext(con, "TAX EXEMPT MUNI BOND RATE:          ", 1);
+
+  const IndicatorScores scores = ScoreMarketFigures(f, rs.list.IndicatorState, rs.IndexMoveScore);
+  AppendReading(rs.list, scores.Sum());
+
+  ShowBullBearChart(rs);
+  SaveList(rs);
+}
 
 }  // namespace tarvex
