@@ -1,19 +1,319 @@
 #include "prices/price_import.h"
 
+#include <optional>
+#include <string>
+
+#include "prices/price_file.h"
+#include "prices/price_file_name.h"
+#include "shell/conversions.h"
+#include "shell/failure.h"
 #include "shell/main_menu.h"
+#include "shell/notices.h"
+#include "store/list_file.h"
+#include "store/reset_list.h"
 
 namespace tarvex {
 
-// Not built yet: the import returns to the main menu.
-void ImportDownloadedPrices(RunState& rs) { MainMenu(rs); }
+namespace {
 
-// Until the import's stock selection exists, the closing step shows its
-// notice and goes to the main menu.
-void FinishImport(RunState& rs) {
-  rs.con.MoveCursor(20, 25);
-  rs.con.PrintText("     INPUT COMPLETE           ");
-  rs.PricesChanged = true;
-  MainMenu(rs);
+// Dates above this count as real dates (1986 on); below it as missing.
+constexpr float kRealDate = 860000;
+// The period one past a full list, where a file may run on to.
+constexpr int kLastReadPeriod = kMaxPeriods + 1;
+
+constexpr int kFormatPause = 200;
+constexpr int kNoticePause = 1000;
+
+enum class Visit { GoesOn, Ended };
+enum class EarlyLine { Skip, Restart };
+
+// Table access by period: a period outside the tables is a failure, never
+// a stray write.
+float& DateOf(StockList& sl, int period) {
+  if (period < 0 || period >= kPeriods) throw RunFailure("Subscript out of range");
+  return sl.PeriodDates[period];
 }
+
+float& PriceOf(StockList& sl, int slot, int period) {
+  if (period < 0 || period >= kPeriods) throw RunFailure("Subscript out of range");
+  return sl.PriceTable[slot][period];
+}
+
+// A list whose last period has no real date is counted as a full list of
+// periods. The periods counted anew are emptied: they may still hold dates
+// and prices of a list loaded earlier in the run, which the fresh-list load
+// and a later save would otherwise take for this list's.
+void CountAllPeriods(StockList& sl) {
+  const int count = RoundToWhole(sl.PeriodCount);
+  if (DateOf(sl, count) >= kRealDate) return;
+  for (int p = count + 1; p <= kMaxPeriods; ++p) {
+    sl.PeriodDates[p] = 0;
+    for (int s = 1; s <= kMaxStocks; ++s) sl.PriceTable[s][p] = 0;
+  }
+  sl.PeriodCount = kMaxPeriods;
+}
+
+void AskDrive(RunState& rs) {
+  Console& con = rs.con;
+  con.ClearScreen();
+  con.PrintText("              Enter drive that contains .DAT files---C is default");
+  con.EndLine();
+  con.PrintText("       A path may be entered [ C:\\Path\\ ] must end in \\ if path is used");
+  con.EndLine();
+  con.MoveCursor(std::nullopt, 38, true);
+  std::string answer = con.ReadField("", true);
+  rs.InputText = answer;
+  if (answer.empty()) answer = "C";
+  rs.ImportDrive = LeftPart(answer, 1);
+  rs.ImportPath = MidPart(answer, 3);
+}
+
+// The save that ends a visit: a failure during it empties the store.
+void SaveAfterImport(RunState& rs) {
+  try {
+    SaveList(rs);
+  } catch (const RunFailure&) {
+    ResetList(rs);
+  }
+}
+
+// The numbered stocks and the question which one to update. Returns its
+// slot, or no value when the visit ended with ENTER (saved, or left for the
+// main menu when nothing was read).
+std::optional<int> SelectStock(RunState& rs) {
+  Console& con = rs.con;
+  const StockList& sl = rs.list;
+  for (;;) {
+    con.SetColour(7, 0);
+    con.ClearScreen();
+    con.MoveCursor(1, 28);
+    con.PrintText("UPDATE STOCK PRICES FOR: ");
+    con.EndLine();
+    con.EndLine();
+    for (int i = 1; i <= 10; ++i) {
+      con.PrintNumber(i);
+      con.PrintText(LeftPart(sl.StockNames[i], 17));
+      con.TabTo(26);
+      con.PrintNumber(i + 10);
+      con.PrintText(LeftPart(sl.StockNames[i + 10], 17));
+      con.TabTo(53);
+      con.PrintNumber(i + 20);
+      con.PrintText(LeftPart(sl.StockNames[i + 20], 17));
+      con.EndLine();
+    }
+    con.MoveCursor(15, 26);
+    con.PrintText("SELECT STOCK TO BE UPDATED:");
+    con.MoveCursor(std::nullopt, std::nullopt, true);
+    const std::string answer = con.ReadField(" ", false);
+    rs.InputText = answer;
+    if (answer.empty()) {
+      if (rs.PricesChanged) {
+        SaveAfterImport(rs);
+      } else {
+        MainMenu(rs);
+      }
+      return std::nullopt;
+    }
+    const float s = TextToNumber(answer);
+    if (s < 0 || s > sl.StockCount || RoundToWhole(s) == 0) continue;
+    return RoundToWhole(s);
+  }
+}
+
+// Asks whether to go on past a line whose date is not the expected period's.
+bool ContinuePastDate(RunState& rs, float date) {
+  Console& con = rs.con;
+  con.Beep();
+  con.MoveCursor(20, 6);
+  con.PrintText(" NON MATCHING DATE FOUND IN NEW DATA ");
+  con.PrintNumber(date);
+  con.PrintText(" - CONTINUE? [Y or N] ");
+  con.MoveCursor(21, 15);
+  con.PrintText("IF CONTINUED, NON MATCHING DATES WILL NOT BE USED");
+  con.EndLine();
+  con.MoveCursor(20, 74, true);
+  std::string answer = con.ReadLine("");
+  rs.InputText = answer;
+  if (answer.empty()) {
+    answer = rs.LastMatchAnswer;
+  } else {
+    rs.LastMatchAnswer = answer;
+  }
+  return answer == "Y" || answer == "y";
+}
+
+// A list without real dates takes the file's dates: the first data line is
+// passed over, the next ones fill periods 1 on, and past 52 periods each
+// line drops the oldest. Reading stops at the end of the file or at a line
+// that is not a real date later than its period's. The periods stored are
+// then the list's periods, also when a failure stops the reading, so that
+// the last counted period carries a real date.
+void LoadFreshList(StockList& sl, int slot, PriceFile& file) {
+  int j = 1;
+  try {
+    while (!file.AtEnd() && j <= kLastReadPeriod) {
+      const float date = file.NextLine();
+      if (j > kMaxPeriods && date > kRealDate) {
+        for (int p = 1; p <= kMaxPeriods; ++p) {
+          sl.PeriodDates[p] = sl.PeriodDates[p + 1];
+          sl.PriceTable[slot][p] = sl.PriceTable[slot][p + 1];
+        }
+        j = kMaxPeriods;
+      }
+      if (!(date > kRealDate && date > DateOf(sl, j))) break;
+      const float price = file.Price();
+      DateOf(sl, j) = date;
+      PriceOf(sl, slot, j) = price;
+      ++j;
+    }
+  } catch (const RunFailure&) {
+    sl.PeriodCount = static_cast<float>(j - 1);
+    throw;
+  }
+  sl.PeriodCount = static_cast<float>(j - 1);
+}
+
+// Stores the file's prices in the periods their dates match, from period j
+// on; the period dates stay as they are. A line dated between two periods
+// goes into the later one. A line earlier than the expected period is not
+// stored; after it the search stays (Skip) or starts again at period 1
+// (Restart).
+Visit MatchDates(RunState& rs, int slot, PriceFile& file, int j, EarlyLine early) {
+  StockList& sl = rs.list;
+  while (!file.AtEnd() && j <= kLastReadPeriod) {
+    const float date = file.NextLine();
+    if (date != DateOf(sl, j) && !ContinuePastDate(rs, date)) {
+      // Abandoned: the stock's prices are cleared and nothing is saved.
+      for (int p = 1; p <= kLastReadPeriod; ++p) sl.PriceTable[slot][p] = 0;
+      MainMenu(rs);
+      return Visit::Ended;
+    }
+    if (DateOf(sl, j) > date) {
+      if (early == EarlyLine::Restart) j = 1;
+      continue;
+    }
+    while (DateOf(sl, j) < date && DateOf(sl, j) > kRealDate) ++j;
+    PriceOf(sl, slot, j) = file.Price();
+    ++j;
+  }
+  return Visit::GoesOn;
+}
+
+// The file begins before the list's first period: its price at or after
+// that period goes into period 1 (the last line's, if the file ends first).
+Visit LoadEarlyStart(RunState& rs, int slot, PriceFile& file, float firstDate) {
+  StockList& sl = rs.list;
+  float date = firstDate;
+  while (date < DateOf(sl, 1) && !file.AtEnd()) date = file.NextLine();
+  PriceOf(sl, slot, 1) = file.Price();
+  return MatchDates(rs, slot, file, 2, EarlyLine::Skip);
+}
+
+// The file begins within the list's periods: its first price goes into the
+// last period not after its date.
+Visit LoadInRange(RunState& rs, int slot, PriceFile& file, float firstDate) {
+  StockList& sl = rs.list;
+  Console& con = rs.con;
+  const int count = RoundToWhole(sl.PeriodCount);
+  int k = 0;
+  for (int p = 1; p <= count; ++p) {
+    if (DateOf(sl, p) <= firstDate) ++k;
+  }
+  if (k >= count && DateOf(sl, count) > kRealDate) {
+    con.MoveCursor(16, 20);
+    con.Beep();
+    con.PrintText("NEW INPUT STARTS AFTER END OF DATA BASE");
+    con.EndLine();
+    con.Pause(kNoticePause);
+    MainMenu(rs);
+    return Visit::Ended;
+  }
+  PriceOf(sl, slot, k) = file.Price();
+  return MatchDates(rs, slot, file, k + 1, EarlyLine::Restart);
+}
+
+// Reads the price file of the stock in `slot` into its prices.
+Visit ReadStockFile(RunState& rs, int slot) {
+  Console& con = rs.con;
+  StockList& sl = rs.list;
+  PriceLineReader lines =
+      PriceLineReader::Open(LocatePriceFile(rs.dir, rs.ImportPath, sl.StockNames[slot]));
+  PriceFile file(lines, [&rs](const std::string& line) {
+    // A refused date's notice blanks the status text above it.
+    rs.ReplyColumn = 30;
+    return CheckDate(rs, line);
+  });
+
+  file.FindFirstDataLine();
+  con.MoveCursor(20, 30);
+  con.PrintText("ANALIZING DATA FORMAT");
+  con.EndLine();
+  con.Pause(kFormatPause);
+  file.AnalyseFormat();
+  con.MoveCursor(20, 30);
+  con.PrintText("  LOADING STOCK DATA         ");
+  con.EndLine();
+  const float firstDate = file.FirstDate();
+
+  if (DateOf(sl, RoundToWhole(sl.PeriodCount)) < kRealDate) {
+    LoadFreshList(sl, slot, file);
+    return Visit::GoesOn;
+  }
+  if (firstDate < DateOf(sl, 1)) return LoadEarlyStart(rs, slot, file, firstDate);
+  return LoadInRange(rs, slot, file, firstDate);
+}
+
+// The closing step of one file.
+void CloseImport(RunState& rs) {
+  Console& con = rs.con;
+  // The price file is closed as its reader goes; the printer spool too.
+  rs.printer.Close();
+  con.MoveCursor(18, 28);
+  con.PrintText("     INPUT COMPLETE           ");
+  con.EndLine();
+  con.Pause(kNoticePause);
+  rs.PricesChanged = true;
+}
+
+// The stock selection and the files read from it, until the visit ends.
+// A failure while a file is read (or anywhere up to the save) shows the
+// data-error notice and goes on with the closing step.
+void RunStockSelection(RunState& rs, bool closeFirst) {
+  // Reached after a failure elsewhere in the price update, the drive
+  // prompt's default stands.
+  if (rs.ImportDrive.empty()) rs.ImportDrive = "C";
+  bool close = closeFirst;
+  for (;;) {
+    try {
+      if (close) {
+        close = false;
+        CloseImport(rs);
+      }
+      const std::optional<int> slot = SelectStock(rs);
+      if (!slot) return;
+      if (ReadStockFile(rs, *slot) == Visit::Ended) return;
+      close = true;
+    } catch (const RunFailure&) {
+      DataErrorNotice(rs);
+      close = true;
+    }
+  }
+}
+
+}  // namespace
+
+void ImportDownloadedPrices(RunState& rs) {
+  bool failed = false;
+  try {
+    CountAllPeriods(rs.list);
+    AskDrive(rs);
+  } catch (const RunFailure&) {
+    DataErrorNotice(rs);
+    failed = true;
+  }
+  RunStockSelection(rs, failed);
+}
+
+void FinishImport(RunState& rs) { RunStockSelection(rs, true); }
 
 }  // namespace tarvex

@@ -18,7 +18,10 @@ class ScriptedBackend : public Backend {
   void Push(const Key& key) { script_.push_back(key); }
   std::size_t KeysLeft() const { return script_.size(); }
 
-  void Present(const ScreenModel&) override { ++presents; }
+  void Present(const ScreenModel& screen) override {
+    ++presents;
+    if (keepPauseScreens) lastPresented_ = screen;
+  }
   std::optional<Key> PollKey() override;
   // Keys of the script are "typed" only when the program asks for one, so
   // an event key acts at the wait where the script places it.
@@ -33,9 +36,13 @@ class ScriptedBackend : public Backend {
   int presents = 0;
   std::vector<ScreenModel> frames;  // each animation step
   bool keepFrames = false;
+  // With keepPauseScreens, the screen as it was shown when each pause began.
+  std::vector<ScreenModel> pauseScreens;
+  bool keepPauseScreens = false;
 
  private:
   std::deque<Key> script_;
+  ScreenModel lastPresented_;
 };
 
 }  // namespace tarvex::testing

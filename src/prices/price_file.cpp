@@ -1,0 +1,186 @@
+#include "prices/price_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "shell/conversions.h"
+#include "shell/failure.h"
+
+namespace tarvex {
+
+namespace {
+constexpr std::size_t kMaxLine = 255;
+constexpr std::size_t kReadChunk = 4096;
+constexpr int kEndOfFile = 26;  // Ctrl-Z
+constexpr float kRealDate = 860000;
+constexpr float kFourDigitYear = 300000;
+
+[[noreturn]] void FailWith(const char* what, int error) {
+  throw RunFailure(std::string(what) + ": " + std::strerror(error));
+}
+}  // namespace
+
+// ---- lines ------------------------------------------------------------------
+
+PriceLineReader PriceLineReader::FromBytes(std::string bytes) {
+  return PriceLineReader(std::move(bytes));
+}
+
+PriceLineReader PriceLineReader::Open(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) FailWith("File not found", errno);
+  if (!S_ISREG(st.st_mode)) throw RunFailure("Bad file name: not a regular file");
+  // Non-blocking, so that a pipe put in its place meanwhile cannot hold the
+  // open; the check after it sees what was really opened.
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailWith("File not found", errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw RunFailure("Bad file name: not a regular file");
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return PriceLineReader(fd);
+}
+
+PriceLineReader::~PriceLineReader() { Close(); }
+
+void PriceLineReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ended_ = true;
+}
+
+int PriceLineReader::Peek() {
+  if (!ended_ && pos_ >= buffer_.size() && fd_ >= 0) {
+    buffer_.resize(kReadChunk);
+    ssize_t n = 0;
+    do {
+      n = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+      const int error = errno;
+      buffer_.clear();
+      pos_ = 0;
+      FailWith("Device I/O error", error);
+    }
+    buffer_.resize(static_cast<std::size_t>(n));
+    pos_ = 0;
+  }
+  if (ended_ || pos_ >= buffer_.size()) {
+    ended_ = true;
+    return -1;
+  }
+  const int c = static_cast<unsigned char>(buffer_[pos_]);
+  if (c == kEndOfFile) {
+    ended_ = true;
+    return -1;
+  }
+  return c;
+}
+
+int PriceLineReader::Get() {
+  const int c = Peek();
+  if (c >= 0) ++pos_;
+  return c;
+}
+
+bool PriceLineReader::AtEnd() { return Peek() < 0; }
+
+std::string PriceLineReader::ReadLine() {
+  if (AtEnd()) throw RunFailure("Input past end");
+  std::string line;
+  while (line.size() < kMaxLine) {
+    const int c = Peek();
+    if (c < 0 || c == '\r' || c == '\n') break;
+    line.push_back(static_cast<char>(Get()));
+  }
+  const int c = Peek();
+  if (c == '\r') {
+    Get();
+    if (Peek() == '\n') Get();
+  } else if (c == '\n') {
+    Get();
+  }
+  return line;
+}
+
+// ---- fields -----------------------------------------------------------------
+
+DateStyle DetectDateStyle(std::string_view line) {
+  if (line.size() < 4) throw RunFailure("Illegal function call: data line too short");
+  for (int i = 0; i < 4; ++i) {
+    const int c = static_cast<unsigned char>(line[i]);
+    if (c < '0') return DateStyle::Slashed;
+    if (c > '9' && TextToNumber(line) < kRealDate) return DateStyle::Slashed;
+  }
+  return DateStyle::Numeric;
+}
+
+int FindPriceColumn(std::string_view line, int start) {
+  int count = 0;
+  int position = start - 1;
+  int end = 0;
+  while (count < 4) {
+    const int blank = FindText(position + 1, line, " ");
+    if (blank <= 1) throw RunFailure("Illegal function call: price field not found");
+    if (line[blank - 2] != ' ') {
+      ++count;
+      end = blank;
+    }
+    position = blank;
+  }
+  return end;
+}
+
+float NumericDate(std::string_view line) {
+  float d = TextToNumber(LeftPart(line, 6));
+  if (d < kFourDigitYear) d = TextToNumber(MidPart(line, 3, 6));
+  return d;
+}
+
+// ---- one file ---------------------------------------------------------------
+
+PriceFile::PriceFile(PriceLineReader& lines, DateCheck checkDate)
+    : lines_(lines), checkDate_(std::move(checkDate)) {}
+
+void PriceFile::FindFirstDataLine() {
+  do {
+    line_ = lines_.ReadLine();
+  } while (TextToNumber(line_) == 0);
+}
+
+void PriceFile::AnalyseFormat() {
+  style_ = DetectDateStyle(line_);
+  column_ = FindPriceColumn(line_, 1);
+}
+
+float PriceFile::SlashedDate() const {
+  const std::optional<float> date = checkDate_(line_);
+  if (!date) throw RunFailure("Invalid date in price file");
+  return *date;
+}
+
+float PriceFile::FirstDate() {
+  return style_ == DateStyle::Slashed ? SlashedDate() : NumericDate(line_);
+}
+
+float PriceFile::NextLine() {
+  line_ = lines_.ReadLine();
+  if (style_ == DateStyle::Slashed) {
+    const float date = SlashedDate();
+    column_ = FindPriceColumn(line_, 2);
+    return date;
+  }
+  return static_cast<float>(RoundToWhole(NumericDate(line_)));
+}
+
+float PriceFile::Price() const { return TextToNumber(MidPart(line_, column_)); }
+
+}  // namespace tarvex

@@ -1,0 +1,43 @@
+// Where a stock's downloaded price file lies: the ticker taken from the
+// stock's name, and the file's place on this system.
+//
+// The file was named drive ":" path ticker ".DAT" on the systems the files
+// come from. Here the drive letter is not used, backslashes in the path
+// become slashes, a relative path starts at the working directory, and
+// every part of the name is matched without regard to the case of letters
+// (CHPS.DAT also finds chps.dat or Chps.Dat).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvex {
+
+// The ticker of a stock name: the part after the first "-" (the whole name
+// when there is none) without its last three characters, so that
+// ChipsTec-CHPS(O) gives CHPS and IBM(N) gives IBM. No value when that part
+// is shorter than three characters; three characters give the empty text.
+std::optional<std::string> TickerOf(std::string_view name);
+
+// The file's name relative to the working directory, or absolute when the
+// path begins with a backslash: path and ticker with slashes for
+// backslashes, then ".DAT". "\PRICES\" and CHPS give "/PRICES/CHPS.DAT";
+// "PRICES" and CHPS give "PRICESCHPS.DAT".
+std::string PriceFileName(std::string_view path, std::string_view ticker);
+
+// Looks `name` up under `dir` (or from the root when it begins with "/"),
+// each part matched without regard to the case of ASCII letters. An exact
+// match comes first; among several others, the first in byte order. No
+// value when some part is not there or a directory cannot be read.
+std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path& dir,
+                                                     std::string_view name);
+
+// The price file of the stock named `stockName`, for the path typed at the
+// drive prompt. Throws RunFailure when the name gives no ticker (or an
+// empty one) or when no such file is found.
+std::filesystem::path LocatePriceFile(const std::filesystem::path& dir, std::string_view path,
+                                      std::string_view stockName);
+
+}  // namespace tarvex
