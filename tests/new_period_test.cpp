@@ -91,28 +91,22 @@ TEST(NewPeriod, IsPlacedInDateOrder) {
 }
 
 TEST(NewPeriod, DateTooEarlyForAFullListChangesNothing) {
-  Session s;
-  const std::string file = FixtureFile(3, 52);
-  s.WriteFile("DATA1.LIS", file);
-  Visit(s, {"12/31/86", ENTER, "y", ENTER});
+  NoticeBench b;
+  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 52));
+  Type(b.backend, Script({"12/31/86", ENTER, "y", ENTER}));
+  RunProgramOn(b.rs);
 
   StockList expected;
   FillFixture(expected, 3, 52);
-  EXPECT_EQ(s.rs->list.PeriodDates, expected.PeriodDates);
-  EXPECT_EQ(s.rs->list.PriceTable[1], expected.PriceTable[1]);
-  EXPECT_EQ(s.rs->list.PeriodCount, 52);
-  EXPECT_EQ(s.backend.pauses.back(), 1500);
-  // Back at the sub-menu, which waits for a choice.
-  EXPECT_TRUE(ShowsSubMenu(s)) << s.Dump();
-
-  // The notice, seen during its pause before the sub-menu replaces it.
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", file);
-  Type(b.backend, Script({"12/31/86", ENTER, "y", ENTER}));
-  RunProgramOn(b.rs);
-  ASSERT_FALSE(b.backend.atPause.empty());
+  EXPECT_EQ(b.rs.list.PeriodDates, expected.PeriodDates);
+  EXPECT_EQ(b.rs.list.PriceTable[1], expected.PriceTable[1]);
+  EXPECT_EQ(b.rs.list.PeriodCount, 52);
+  // The notice for its pause, then the sub-menu again, waiting for a choice.
+  ASSERT_EQ(b.backend.pauses.back(), 1500);
   EXPECT_EQ(NoticeBench::Text(b.backend.atPause.back(), 8, 20, 41),
             "DATE TOO EARLY; WOULD DESTROY LATEST DATA");
+  EXPECT_EQ(b.Text(1, 30, 19), "UPDATE STOCK PRICES");
+  EXPECT_EQ(b.Text(16, 29, 22), "ENTER DESIRED NUMBER: ");
 }
 
 TEST(NewPeriod, OnlyDatedAfterAnUndatedPeriod) {
