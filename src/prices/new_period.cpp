@@ -1,0 +1,170 @@
+#include "prices/new_period.h"
+
+#include <optional>
+
+#include "analysis/market_indicators.h"
+#include "prices/list_counts.h"
+#include "prices/price_correction.h"
+#include "shell/conversions.h"
+#include "shell/main_menu.h"
+#include "shell/notices.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr int kDateReplyColumn = 35;
+constexpr int kTooEarlyPause = 1500;
+
+// The highest period of the list dated exactly `dateNumber`; 0 if none.
+int PeriodDated(const StockList& sl, float dateNumber) {
+  for (int p = WholePeriodCount(sl); p >= 1; --p) {
+    if (sl.PeriodDates[p] == dateNumber) return p;
+  }
+  return 0;
+}
+
+bool PeriodHoldsAPrice(const StockList& sl, int period) {
+  const int stocks = WholeStockCount(sl);
+  for (int s = 1; s <= stocks; ++s) {
+    if (sl.PriceTable[s][period] != 0) return true;
+  }
+  return false;
+}
+
+// One prompt per stock; ENTER keeps the slot's price, "0" goes back a stock.
+void TypePrices(RunState& rs, int period) {
+  Console& con = rs.con;
+  StockList& sl = rs.list;
+  const int stocks = WholeStockCount(sl);
+  for (int i = 1; i <= stocks;) {
+    con.TabTo(30);
+    con.PrintText(sl.StockNames[i] + ":");
+    con.MoveCursor(std::nullopt, std::nullopt, true);
+    const std::string answer = con.ReadField(" ", false);
+    if (answer.empty()) {
+      ++i;
+      continue;
+    }
+    if (answer == "0") {
+      if (i > 1) --i;
+      continue;
+    }
+    const float price = TextToNumber(answer);
+    sl.PriceTable[i][period] = price > 0 ? price : 0.0f;
+    ++i;
+  }
+}
+
+}  // namespace
+
+int PlaceNewPeriod(StockList& sl, float dateNumber) {
+  const int periods = WholePeriodCount(sl);
+  const int stocks = WholeStockCount(sl);
+  int k = 0;
+  for (int p = periods; p >= 1; --p) {
+    if (sl.PeriodDates[p] < dateNumber) {
+      k = p;
+      break;
+    }
+  }
+
+  if (periods == kMaxPeriods) {
+    // Full: the oldest period goes and the ones before the new date move
+    // down; a date before them all would drop the latest data instead.
+    if (k == 0) return 0;
+    for (int j = 1; j <= k - 1; ++j) {
+      sl.PeriodDates[j] = sl.PeriodDates[j + 1];
+      for (int s = 1; s <= stocks; ++s) sl.PriceTable[s][j] = sl.PriceTable[s][j + 1];
+    }
+  } else {
+    const int count = periods + 1;
+    sl.PeriodCount = static_cast<float>(count);
+    ++k;
+    for (int j = count - 1; j >= k; --j) {
+      sl.PeriodDates[j + 1] = sl.PeriodDates[j];
+      for (int s = 1; s <= stocks; ++s) sl.PriceTable[s][j + 1] = sl.PriceTable[s][j];
+    }
+  }
+  // Dated at once: should the entry be interrupted, a later save files the
+  // period's prices under their own date, not under a neighbour's.
+  sl.PeriodDates[k] = dateNumber;
+  return k;
+}
+
+PriceEntryEnd EnterPriceDate(RunState& rs) {
+  Console& con = rs.con;
+  con.ClearScreen();
+  con.TabTo(13);
+  con.PrintText("ENTER DATE OF PRICES:  MONTH/DAY/YEAR (i.e. 6/20/84)");
+  con.TabTo(15);
+  con.PrintText("Press <ENTER> only to keep the last date entered");
+  con.MoveCursor(10, 34, true);
+  rs.ReplyColumn = kDateReplyColumn;
+  const std::string line = con.ReadLine("DATE: ");
+
+  std::string dateText;
+  if (line.empty() && !rs.LastDateText.empty()) {
+    dateText = rs.LastDateText;
+  } else {
+    // Kept as typed, before the check.
+    rs.LastDateText = line;
+    if (line.empty()) {
+      MainMenu(rs);
+      return PriceEntryEnd::Done;
+    }
+    dateText = line;
+  }
+
+  // A refused date goes back to the sub-menu: asking again here would
+  // offer the refused text once more for ENTER.
+  const std::optional<float> date = CheckDate(rs, dateText);
+  if (!date) return PriceEntryEnd::BackToSubMenu;
+
+  rs.PricesChanged = false;
+  const int k = PeriodDated(rs.list, *date);
+  if (k != 0 && PeriodHoldsAPrice(rs.list, k)) {
+    EditPeriodPrices(rs, k);
+    return PriceEntryEnd::Done;
+  }
+  return EnterNewPeriod(rs, *date, dateText);
+}
+
+PriceEntryEnd EnterNewPeriod(RunState& rs, float dateNumber, const std::string& dateText) {
+  Console& con = rs.con;
+  con.MoveCursor(6, 23);
+  con.PrintText("CONFIRM: NEW PRICE DATA (Y/N)? ");
+  con.MoveCursor(std::nullopt, std::nullopt, true);
+  const std::string answer = con.ReadField("", true);
+  if (answer == "N" || answer == "n") return PriceEntryEnd::BackToSubMenu;
+
+  const int k = PlaceNewPeriod(rs.list, dateNumber);
+  if (k == 0) {
+    con.MoveCursor(8, 20);
+    con.PrintText("DATE TOO EARLY; WOULD DESTROY LATEST DATA");
+    con.EndLine();
+    con.Pause(kTooEarlyPause);
+    return PriceEntryEnd::BackToSubMenu;
+  }
+
+  con.ClearScreen();
+  con.TabTo(25);
+  con.PrintText("ENTERING NEW PRICES FOR " + dateText);
+  con.EndLine();
+  con.TabTo(23);
+  con.PrintText("PRESS <ENTER> TO SKIP TO NEXT STOCK");
+  con.EndLine();
+  con.TabTo(23);
+  con.PrintText("ENTER <0> TO CORRECT PREVIOUS ENTRY");
+  con.EndLine();
+  con.EndLine();
+  TypePrices(rs, k);
+  rs.list.PeriodDates[k] = dateNumber;
+
+  // The indicator update saves the list (after the week's figures, or at
+  // once when it was visited earlier in the run).
+  UpdateMarketIndicators(rs, true);
+  return PriceEntryEnd::Done;
+}
+
+}  // namespace tarvex

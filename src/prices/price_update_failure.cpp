@@ -1,0 +1,27 @@
+#include "prices/price_update_failure.h"
+
+#include <utility>
+
+#include "prices/price_import.h"
+#include "shell/failure.h"
+#include "shell/notices.h"
+
+namespace tarvex {
+
+void RunWithPriceUpdateFailure(RunState& rs, std::function<void()> step,
+                               std::function<void(RunState&)> closing) {
+  if (!closing) closing = FinishImport;
+  // One handler for the whole visit: each failure is cleared by the
+  // notice, and the closing step runs as the next step under it.
+  for (;;) {
+    try {
+      step();
+      return;
+    } catch (const RunFailure&) {
+      DataErrorNotice(rs);
+      step = [&rs, &closing] { closing(rs); };
+    }
+  }
+}
+
+}  // namespace tarvex

@@ -1,0 +1,180 @@
+"""The price update on a real terminal: the weekly entry of a new period
+with the week's market figures, and a split on the edit screen of a period,
+each ending in a saved DATA1.LIS."""
+
+import re
+
+from tmux_harness import TmuxSession, run_tests, E2EFailure
+
+CRLF = "\r\n"
+
+
+def number(x):
+    """A number as the list file writes it: a blank or minus, digits, a blank."""
+    text = ("%d" % x) if x == int(x) else ("%g" % x)
+    return (" " if x >= 0 else "") + text + " "
+
+
+def list_file(names, dates, prices):
+    """The bytes of a list file: names, period dates and prices[s][p]."""
+    out = ["++" + CRLF, number(len(names)) + number(len(dates)) + CRLF]
+
+    def items(values, per_line_break, text):
+        line, c = "", 0
+        for v in values:
+            c += 1
+            if c == per_line_break:
+                out.append(line + CRLF)
+                line, c = "", 0
+            line += text(v)
+        out.append(line + CRLF)
+
+    slots = list(names) + ["----"] * (30 - len(names))
+    items(slots, 4, lambda n: n + ",")
+    items(dates, 6, lambda d: number(d) + ",")
+    all_prices = []
+    for s in range(30):
+        for p in range(len(dates)):
+            all_prices.append(prices[s][p] if s < len(prices) else 0)
+    items(all_prices, 10, lambda x: "%6.2f," % x)
+    for _ in range(3):
+        out.append(" 0 ," * 10 + CRLF)
+    for _ in range(2):
+        out.append(" 0 ," * 15 + CRLF)
+    history = [0] * len(dates)
+    line, c = "", 0
+    for h in history:
+        c += 1
+        if c == 15:
+            out.append(line + CRLF)
+            line, c = "", 0
+        line += number(h) + ","
+    out.append(line + ",".join(number(v) for v in [0, 0, 0, 0, 0]) + CRLF)
+    return "".join(out)
+
+
+def read_list(data):
+    """Stock count, period count, names, dates and prices of a saved list file."""
+    text = data.decode("latin-1")
+    text = text[text.index("++") + 2:]
+    header, rest = text.split(CRLF, 2)[1], text.split(CRLF, 2)[2]
+    stocks, periods = (int(float(v)) for v in header.split())
+    items = [i.strip() for i in re.split(r",|\r\n", rest)]
+    items = [i for i in items if i != ""]
+    names = items[:30]
+    dates = [float(v) for v in items[30:30 + periods]]
+    flat = [float(v) for v in items[30 + periods:30 + periods + 30 * periods]]
+    prices = [flat[s * periods:(s + 1) * periods] for s in range(30)]
+    return stocks, periods, names, dates, prices
+
+
+NAMES = ["ALPHA-ABC", "BRAVO-BCD", "CHARLIE(N)"]
+DATES = [870101, 870106, 870111, 870116, 870121, 870201, 870206, 870211, 870216, 870221]
+PRICES = [[10 + p for p in range(10)], [30.0, 45.75] + [50.0] * 8, [7.5] * 10]
+
+
+def enter(t, text=""):
+    if text:
+        t.type(text)
+    t.send("Enter")
+
+
+def saved_list(t, predicate):
+    data = t.wait_file("DATA1.LIS", lambda d: b"OLD" not in d and predicate(read_list(d)))
+    return read_list(data)
+
+
+def weekly_entry_with_market_figures(binary):
+    with TmuxSession(binary) as t:
+        # A line before the marker is dropped by any save, which shows it.
+        t.write_file("DATA1.LIS", "OLD" + CRLF + list_file(NAMES, DATES, PRICES))
+        t.start()
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+        t.type("1")
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        t.type("2")
+        t.wait_for("ENTER DESIRED NUMBER:", row=16)
+        enter(t, "1")
+        t.wait_for("ENTER DATE OF PRICES:", row=1)
+        enter(t, "3/1/87")
+        t.wait_for("CONFIRM: NEW PRICE DATA (Y/N)?", row=6)
+        enter(t)
+        t.wait_for("ENTERING NEW PRICES FOR 3/1/87", row=1)
+        t.wait_for("ALPHA-ABC:", row=5)
+        enter(t, "11.25")
+        t.wait_for("BRAVO-BCD:", row=6)
+        enter(t)  # skipped: keeps the slot's price
+        t.wait_for("CHARLIE(N):", row=7)
+        enter(t, "13")
+
+        def next_screen():
+            s = "\n".join(t.screen())
+            return "UPDATE STOCK MARKET INDICATORS" in s or "TARVEX MAIN MENU" in s
+        t.wait_until(next_screen, "the market indicator update or the main menu")
+        if "UPDATE STOCK MARKET INDICATORS" in "\n".join(t.screen()):
+            for figure in ["5000", "1.0", "18", "8", "5.5", "6", "7"]:
+                enter(t, figure)
+            t.wait_for("Press F1 for Form Feed, ENTER to go to Menu")
+            enter(t)
+        else:
+            # This build has no indicator update yet: the correction of
+            # the new period on its edit screen saves the list instead.
+            t.type("2")
+            t.wait_for("ENTER DESIRED NUMBER:", row=16)
+            enter(t, "1")
+            t.wait_for("DATE:", row=10)
+            enter(t)  # the date typed last
+            t.wait_for("EDIT STOCK PRICES FOR: 3/1/87", row=1)
+            enter(t, "1")
+            t.wait_for("EDIT FOR SPLIT (Y/N)?", row=17)
+            t.type("n")
+            t.wait_for("ENTER NEW PRICE FOR ALPHA-ABC:", row=19)
+            enter(t, "11.25")  # the same price, typed again
+            t.wait_for(" 11.25", row=3)
+            enter(t)
+        stocks, periods, names, dates, prices = saved_list(t, lambda l: l[1] == 11)
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        if (stocks, names[:3]) != (3, NAMES):
+            raise E2EFailure("stocks changed: %r %r" % (stocks, names[:3]))
+        if dates != DATES + [870301]:
+            raise E2EFailure("period dates: %r" % dates)
+        if [prices[s][10] for s in range(3)] != [11.25, 0.0, 13.0]:
+            raise E2EFailure("new period's prices: %r" % [prices[s][10] for s in range(3)])
+        if [prices[s][:10] for s in range(3)] != PRICES:
+            raise E2EFailure("earlier prices changed: %r" % prices[:3])
+
+
+def split_on_the_edit_screen(binary):
+    with TmuxSession(binary) as t:
+        t.write_file("DATA1.LIS", "OLD" + CRLF + list_file(NAMES, DATES, PRICES))
+        t.start()
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+        t.type("1")
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        t.type("2")
+        t.wait_for("ENTER DESIRED NUMBER:", row=16)
+        enter(t, "1")
+        t.wait_for("DATE:", row=10)
+        enter(t, "1/6/87")
+        t.wait_for("EDIT STOCK PRICES FOR: 1/6/87", row=1)
+        if t.row(4)[18:24] != " 45.75":
+            raise E2EFailure("table row of stock 2:\n" + t.dump())
+        enter(t, "2")
+        t.wait_for("EDIT FOR SPLIT (Y/N)?", row=17)
+        t.type("y")
+        t.wait_for("ENTER SPLIT FACTOR USING A COMMA", row=19)
+        enter(t, "3,2")
+        t.wait_for("CONFIRM SPLIT:  3  FOR  2  (Y/N):", row=21)
+        t.type("y")
+        t.wait_for(" 30.50", row=4)
+        enter(t)
+        _, periods, _, dates, prices = saved_list(t, lambda l: True)
+        if periods != 10 or dates != DATES:
+            raise E2EFailure("periods changed: %r" % dates)
+        if prices[1] != [20.0, 30.5] + [50.0] * 8:
+            raise E2EFailure("split prices: %r" % prices[1])
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+
+
+if __name__ == "__main__":
+    run_tests(weekly_entry_with_market_figures, split_on_the_edit_screen)
