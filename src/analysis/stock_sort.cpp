@@ -233,7 +233,8 @@ void SortAllLists(RunState& rs) {
 
   rs.con.MoveCursor(24, 30);
   if (sl.StockCount == 0) {
-    WindUpIfEnded(rs, [&] { NoStocksNotice(rs); }, [&] { ReloadFirstList(rs); });
+    WindUpIfEnded(
+        rs, [&] { NoStocksNotice(rs); }, [&] { ReloadFirstList(rs); });
   }
   if (!SharePeriods(periods)) {
     PeriodsDifferNotice(rs);

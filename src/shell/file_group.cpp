@@ -73,8 +73,10 @@ void FileGroupWriter::RollBack() {
       if (m.backedUp) {
         // The backup is renamed back over the new file; should that fail,
         // the backup stays as the one place the old content is still held.
-        if (ops.Rename(backup.c_str(), target.c_str()) == 0) m.backedUp = false;
-        else continue;
+        if (ops.Rename(backup.c_str(), target.c_str()) == 0)
+          m.backedUp = false;
+        else
+          continue;
       } else {
         ops.Unlink(target.c_str());
       }

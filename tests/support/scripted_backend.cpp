@@ -18,6 +18,7 @@ Key ScriptedBackend::WaitKey() {
 
 int ScriptedBackend::Sleep(int counts) {
   pauses.push_back(counts);
+  if (keepPauseScreens) pauseScreens.push_back(lastPresented_);
   return 0;
 }
 

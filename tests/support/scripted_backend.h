@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "shell/backend.h"
@@ -18,11 +20,18 @@ class ScriptedBackend : public Backend {
   void Push(const Key& key) { script_.push_back(key); }
   std::size_t KeysLeft() const { return script_.size(); }
 
-  void Present(const ScreenModel&) override { ++presents; }
+  void Present(const ScreenModel& screen) override {
+    ++presents;
+    if (keepPauseScreens) lastPresented_ = screen;
+  }
   std::optional<Key> PollKey() override;
   // Keys of the script are "typed" only when the program asks for one, so
-  // an event key acts at the wait where the script places it.
-  std::optional<Key> ReadAvailable() override { return std::nullopt; }
+  // an event key acts at the wait where the script places it. A test can
+  // type a key between two steps through `typedBetweenSteps`.
+  std::optional<Key> ReadAvailable() override {
+    return typedBetweenSteps ? typedBetweenSteps() : std::nullopt;
+  }
+  std::function<std::optional<Key>()> typedBetweenSteps;
   Key WaitKey() override;
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
@@ -33,9 +42,13 @@ class ScriptedBackend : public Backend {
   int presents = 0;
   std::vector<ScreenModel> frames;  // each animation step
   bool keepFrames = false;
+  // The screen as shown at the start of each pause, when keepPauseScreens.
+  std::vector<ScreenModel> pauseScreens;
+  bool keepPauseScreens = false;
 
  private:
   std::deque<Key> script_;
+  ScreenModel lastPresented_;
 };
 
 }  // namespace tarvex::testing
