@@ -29,10 +29,13 @@ using namespace tarvex::testing;
 class FaultyOps : public FileOps {
  public:
   int failAt = 0;
+  int failAlso = 0;      // a second call that fails (0: none)
+  bool noLinks = false;  // a file system without hard links
   int calls = 0;
   std::vector<std::string> log;
-  std::function<void()> onWrite;  // runs at every write
-  std::size_t maxWrite = 0;       // 0: no limit; otherwise short writes
+  std::function<void()> onWrite;     // runs at every write
+  std::function<void()> beforeEach;  // runs before every call
+  std::size_t maxWrite = 0;          // 0: no limit; otherwise short writes
 
   int Open(const char* path, int flags, mode_t mode) override {
     if (Fails("open")) return Error(EACCES);
@@ -62,12 +65,18 @@ class FaultyOps : public FileOps {
     if (Fails("rename")) return Error(EIO);
     return FileOps::Rename(from, to);
   }
+  int Link(const char* existing, const char* added) override {
+    if (Fails("link")) return Error(EIO);
+    if (noLinks) return Error(EPERM);
+    return FileOps::Link(existing, added);
+  }
 
  private:
   bool Fails(const char* what) {
+    if (beforeEach) beforeEach();
     ++calls;
     log.push_back(what);
-    return calls == failAt;
+    return calls == failAt || calls == failAlso;
   }
   static int Error(int error) {
     errno = error;
@@ -210,6 +219,130 @@ TEST(SaveFault, EventKeysWaitUntilTheNewFileIsInPlace) {
     }
     EXPECT_TRUE(pressed);
   }
+}
+
+// ---- the three lists of the all-lists sort ----------------------------------
+
+const std::vector<std::string> kListFiles = {"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"};
+constexpr int kOldCounts[] = {14, 12, 9};
+
+// Three lists with their own stocks over the same five periods.
+void WriteOldLists(Session& s) {
+  for (int n = 1; n <= 3; ++n) {
+    Session w;
+    FillRichList(w.rs->list, kOldCounts[n - 1], 5, 100 * (n - 1));
+    for (int p = 1; p <= 5; ++p) w.rs->list.PeriodDates[p] = static_cast<float>(880600 + p * 7);
+    w.rs->list.CurrentList = static_cast<float>(n);
+    EXPECT_THROW(WriteList(*w.rs), ToMainMenu);
+    s.WriteFile(kListFiles[n - 1], w.ReadFile(kListFiles[n - 1]));
+  }
+}
+
+std::vector<std::string> ReadLists(const Session& s) {
+  std::vector<std::string> files;
+  for (const std::string& name : kListFiles)
+    files.push_back(s.FileExists(name) ? s.ReadFile(name) : "(none)");
+  return files;
+}
+
+// Sorts all lists from list 1 with the k-th file operation failing (0: none).
+void SortAllFailingAt(Session& s, FaultyOps& ops, int k) {
+  ops.failAt = k;
+  ops.calls = 0;
+  ops.log.clear();
+  ScopedFileOps scope(ops);
+  EXPECT_FALSE(s.Run({"1", "6", "2", ENTER}));
+  const std::string prompt = "ENTER CHOICE (<ESCAPE> TO EXIT): ";
+  EXPECT_EQ(s.Text(24, 25, static_cast<int>(prompt.size())), prompt) << "step " << k;
+}
+
+const std::set<std::string> kJustTheLists = {"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"};
+
+TEST(SaveFault, AllListsSortReplacesItsThreeFilesTogether) {
+  for (bool noLinks : {false, true}) {
+    const std::string variant = noLinks ? "copied backups" : "linked backups";
+    // A sort without faults: the new lists, and at every step on the way
+    // each list file is whole, with its old or its new content.
+    Session clean;
+    WriteOldLists(clean);
+    const std::vector<std::string> oldFiles = ReadLists(clean);
+    clean.WriteFile("DATA2.LIS.bak", "left by a save that was cut short");
+    FaultyOps ops;
+    ops.noLinks = noLinks;
+    std::vector<std::vector<std::string>> seen;
+    ops.beforeEach = [&] { seen.push_back(ReadLists(clean)); };
+    SortAllFailingAt(clean, ops, 0);
+    ops.beforeEach = nullptr;
+    const std::vector<std::string> newFiles = ReadLists(clean);
+    const int steps = ops.calls;
+    for (int n = 0; n < 3; ++n) ASSERT_NE(newFiles[n], oldFiles[n]) << variant;
+    EXPECT_EQ(FilesIn(clean.dir), kJustTheLists) << variant;
+    EXPECT_EQ(std::count(ops.log.begin(), ops.log.end(), "link"), 3) << variant;
+    EXPECT_EQ(std::count(ops.log.begin(), ops.log.end(), "rename"), noLinks ? 6 : 3) << variant;
+    seen.push_back(newFiles);
+    bool someNew = false;
+    for (const auto& files : seen) {
+      for (int n = 0; n < 3; ++n) {
+        EXPECT_TRUE(files[n] == oldFiles[n] || files[n] == newFiles[n])
+            << variant << ", list " << n + 1;
+        someNew = someNew || files[n] == newFiles[n];
+      }
+    }
+    EXPECT_TRUE(someNew);
+
+    // Whichever step fails, all three files keep their old content, nothing
+    // else is left in the directory, and list 1 is current as its file holds
+    // it. A link that fails is made up for by a copy, and the save completes.
+    for (int k = 1; k <= steps + 1; ++k) {
+      Session s;
+      WriteOldLists(s);
+      SortAllFailingAt(s, ops, k);
+      const bool failed = k <= steps && ops.log[k - 1] != "link";
+      const std::string step =
+          variant + ", step " + std::to_string(k) + (k <= steps ? " (" + ops.log[k - 1] + ")" : "");
+      EXPECT_EQ(ReadLists(s), failed ? oldFiles : newFiles) << step;
+      EXPECT_EQ(FilesIn(s.dir), kJustTheLists) << step;
+      const StockList& sl = s.rs->list;
+      EXPECT_EQ(sl.CurrentList, 1) << step;
+      EXPECT_EQ(sl.StockCount, failed ? kOldCounts[0] : 30) << step;
+      EXPECT_EQ(sl.AllListsMode, 0) << step;
+      EXPECT_EQ(sl.SlotOffset, 0) << step;
+      if (failed) {
+        Session first;
+        FillRichList(first.rs->list, kOldCounts[0], 5, 0);
+        EXPECT_EQ(sl.StockNames[1], first.rs->list.StockNames[1]) << step;
+        EXPECT_EQ(sl.StockNames[kOldCounts[0] + 1], "") << step;
+      }
+    }
+  }
+}
+
+TEST(SaveFault, AllListsSortWhoseRollBackFailsKeepsEachFileWhole) {
+  Session clean;
+  WriteOldLists(clean);
+  const std::vector<std::string> oldFiles = ReadLists(clean);
+  FaultyOps ops;
+  SortAllFailingAt(clean, ops, 0);
+  const std::vector<std::string> newFiles = ReadLists(clean);
+  std::vector<int> renames;
+  for (int i = 0; i < static_cast<int>(ops.log.size()); ++i) {
+    if (ops.log[i] == "rename") renames.push_back(i + 1);
+  }
+  ASSERT_EQ(renames.size(), 3u);
+
+  // The second list cannot be put in place, and putting list 1's old file
+  // back fails too: list 1 stays new, the others old, each of them whole,
+  // and list 1's old content is kept beside it.
+  Session s;
+  WriteOldLists(s);
+  ops.failAlso = renames[1] + 1;
+  SortAllFailingAt(s, ops, renames[1]);
+  EXPECT_EQ(ops.log[renames[1]], "rename");
+  EXPECT_EQ(ReadLists(s), (std::vector<std::string>{newFiles[0], oldFiles[1], oldFiles[2]}));
+  std::set<std::string> expected = kJustTheLists;
+  expected.insert("DATA1.LIS.bak");
+  EXPECT_EQ(FilesIn(s.dir), expected);
+  EXPECT_EQ(s.ReadFile("DATA1.LIS.bak"), oldFiles[0]);
 }
 
 }  // namespace

@@ -1,8 +1,259 @@
 #include "analysis/stock_sort.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "analysis/sort_passes.h"
+#include "shell/conversions.h"
+#include "shell/failure.h"
+#include "shell/file_group.h"
+#include "shell/main_menu.h"
+#include "shell/notices.h"
+#include "shell/windrout.h"
+#include "store/list_file.h"
+
 namespace tarvex {
 
-// Not built yet: the choice returns to the main menu at once.
-void SortStocks(RunState&) {}
+namespace {
+
+constexpr int kNoticePause = 1500;
+constexpr int kListCount = 3;
+constexpr const char* kSortingText = "       SORTING         ";
+constexpr const char* kSortCompleteText = "SORT COMPLETE";
+constexpr const char* kPeriodsDifferText = "LISTS HAVE DIFFERENT DATES - NOT SORTED";
+
+enum class SortChoice { None, CurrentList, AllLists };
+
+SortChoice AskSortChoice(RunState& rs) {
+  Console& con = rs.con;
+  con.ClearScreen();
+  StandardWindow(rs);
+  DrawCurrentWindow(rs);
+  con.MoveCursor(12, 28);
+  con.PrintText("1) SORT PRESENT DATA LIST");
+  con.EndLine();
+  con.MoveCursor(13, 28);
+  con.PrintText("2) SORT ALL DATA LISTS");
+  con.MoveCursor(16, 30);
+  // Compared as text: " 1" or "1.0" is no choice.
+  const std::string answer = con.ReadLine("ENTER DESIRED NUMBER: ");
+  if (answer == "1") return SortChoice::CurrentList;
+  if (answer == "2") return SortChoice::AllLists;
+  return SortChoice::None;
+}
+
+// Puts slots 1..m in the order of the sort. Names, EPS ranks and
+// timeliness move with their stocks, and so do the prices of periods
+// 1..PeriodCount; the analysis results stay where they are.
+void SortSlots(StockList& sl, int m) {
+  const std::vector<std::string> names(sl.StockNames.begin() + 1, sl.StockNames.begin() + 1 + m);
+  const std::vector<int> order = SortPasses(names);
+  const auto eps = sl.EpsRank;
+  const auto timeliness = sl.Timeliness;
+  const auto prices = sl.PriceTable;
+  const int periods = std::clamp(RoundToWhole(sl.PeriodCount), 0, kMaxPeriods);
+  for (int slot = 1; slot <= m; ++slot) {
+    const int from = order[slot - 1] + 1;
+    sl.StockNames[slot] = names[from - 1];
+    sl.EpsRank[slot] = eps[from];
+    sl.Timeliness[slot] = timeliness[from];
+    for (int p = 1; p <= periods; ++p) sl.PriceTable[slot][p] = prices[from][p];
+  }
+}
+
+// The named stocks at the front of slots offset+1..offset+30.
+int NamedAtFront(const StockList& sl, int offset) {
+  int n = 0;
+  while (n < kMaxStocks && !IsEmptySlot(sl.StockNames[offset + n + 1])) ++n;
+  return n;
+}
+
+void SortWithStatus(RunState& rs, int m) {
+  Console& con = rs.con;
+  con.MoveCursor(24, 30);
+  con.SetColour(30, 0);
+  con.PrintText(kSortingText);
+  SortSlots(rs.list, m);
+  con.MoveCursor(23, 32);
+  con.SetColour(14, 0);
+  con.PrintText(kSortCompleteText);
+  con.Pause(kNoticePause);
+}
+
+void SortCurrentList(RunState& rs) {
+  StockList& sl = rs.list;
+  rs.con.MoveCursor(24, 30);
+  if (sl.StockCount == 0) NoStocksNotice(rs);
+  SortWithStatus(rs, kMaxStocks);
+  sl.StockCount = static_cast<float>(NamedAtFront(sl, 0));
+  WriteList(rs);
+}
+
+// ---- all lists ----------------------------------------------------------
+
+// The periods a list was loaded with.
+struct ListPeriods {
+  int count = 0;
+  std::array<float, kPeriods> dates{};
+};
+
+ListPeriods PeriodsOf(const StockList& sl) {
+  ListPeriods lp;
+  lp.count = RoundToWhole(sl.PeriodCount);
+  for (int p = 1; p <= std::clamp(lp.count, 0, kMaxPeriods); ++p) lp.dates[p] = sl.PeriodDates[p];
+  return lp;
+}
+
+// The store holds one period count and one set of dates for the three
+// lists side by side, so they can be sorted together only when they have
+// the same periods. A list without periods had its names left unread.
+bool SharePeriods(const std::array<ListPeriods, kListCount>& lists) {
+  const ListPeriods& first = lists[0];
+  if (first.count < 1) return false;
+  for (const ListPeriods& other : lists) {
+    if (other.count != first.count) return false;
+    for (int p = 1; p <= first.count; ++p) {
+      if (other.dates[p] != first.dates[p]) return false;
+    }
+  }
+  return true;
+}
+
+// Ends an all-lists sort before anything is saved: list 1 is loaded again
+// on its own, so that it is current with its own counts and dates; the load
+// ends in the main menu.
+[[noreturn]] void ReloadFirstList(RunState& rs) {
+  StockList& sl = rs.list;
+  sl.AllListsMode = 0;
+  sl.SlotOffset = 0;
+  sl.CurrentList = 1;
+  LoadList(rs);
+  throw ToMainMenu{};  // the load of a single list always ends in the menu
+}
+
+// Ends an all-lists sort whose load of list 1 failed: the store is as a
+// failed load of list 1 on its own leaves it, and loading it again would
+// only repeat the notice.
+[[noreturn]] void EndRun(RunState& rs) {
+  rs.list.AllListsMode = 0;
+  rs.list.SlotOffset = 0;
+  throw ToMainMenu{};
+}
+
+// Runs `step`, which may end in the main menu through a notice (a failed
+// load, the no-stocks notice). The run is then wound up by `windUp`, unless
+// F2 acted meanwhile: its printout has loaded the lists its own way and
+// ended the run itself.
+template <typename Step, typename WindUp>
+void WindUpIfEnded(RunState& rs, Step step, WindUp windUp) {
+  const bool f2Live = rs.con.F2Enabled();
+  bool ended = false;
+  try {
+    step();
+  } catch (const ToMainMenu&) {
+    if (f2Live && !rs.con.F2Enabled()) throw;
+    ended = true;
+  }
+  if (ended) windUp();
+}
+
+void PeriodsDifferNotice(RunState& rs) {
+  Console& con = rs.con;
+  con.Beep();
+  con.MoveCursor(24, 21, false);
+  con.SetColour(14, 0);
+  con.PrintText(kPeriodsDifferText);
+  con.Pause(kNoticePause);
+}
+
+// Writes lists 1, 2 and 3 back from slots 1..30, 31..60 and 61..90, each
+// with the stocks at the front of its slots, and puts the three files in
+// place together. Event keys wait until all three are in place, so an F2
+// load never sees some lists sorted and others not. A failure leaves all
+// three files as they were; the store then takes list 1 from its file
+// again, so that nothing unsaved of the sort stays current.
+void SaveAllLists(RunState& rs) {
+  StockList& sl = rs.list;
+  std::array<int, kListCount> counts{};
+  EventHold hold(rs.con);
+  bool failed = false;
+  try {
+    FileGroupWriter files;
+    for (int n = 1; n <= kListCount; ++n) {
+      const int offset = kMaxStocks * (n - 1);
+      counts[n - 1] = NamedAtFront(sl, offset);
+      sl.SlotOffset = static_cast<float>(offset);
+      sl.StockCount = static_cast<float>(counts[n - 1]);
+      sl.CurrentList = static_cast<float>(n);
+      WriteListTo(rs, files.Add(rs.File(ListFileName(sl.CurrentList))));
+    }
+    files.Commit();
+  } catch (const RunFailure&) {
+    failed = true;
+  }
+  if (failed) {
+    hold.Release();
+    ReloadFirstList(rs);
+  }
+  // Slots 31..90 keep lists 2 and 3 until the next load.
+  sl.CurrentList = 1;
+  sl.StockCount = static_cast<float>(counts[0]);
+  sl.AllListsMode = 0;
+  sl.SlotOffset = 0;
+  hold.Release();
+}
+
+void SortAllLists(RunState& rs) {
+  StockList& sl = rs.list;
+  std::array<ListPeriods, kListCount> periods{};
+
+  // Lists 1, 2 and 3 side by side in slots 1..30, 31..60 and 61..90; the
+  // counts and dates in the store are list 3's, loaded last.
+  sl.AllListsMode = 1;
+  sl.CurrentList = 0;
+  for (;;) {
+    sl.CurrentList = sl.CurrentList + 1;
+    sl.SlotOffset = 30 * sl.CurrentList - 30;
+    if (sl.CurrentList > kListCount) {
+      sl.SlotOffset = 60;
+      sl.CurrentList = 1;
+      break;
+    }
+    const int n = RoundToWhole(sl.CurrentList);
+    WindUpIfEnded(
+        rs, [&] { LoadList(rs); },
+        [&] {
+          if (n == 1) EndRun(rs);
+          ReloadFirstList(rs);
+        });
+    periods[n - 1] = PeriodsOf(sl);
+  }
+
+  rs.con.MoveCursor(24, 30);
+  if (sl.StockCount == 0) {
+    WindUpIfEnded(
+        rs, [&] { NoStocksNotice(rs); }, [&] { ReloadFirstList(rs); });
+  }
+  if (!SharePeriods(periods)) {
+    PeriodsDifferNotice(rs);
+    ReloadFirstList(rs);
+  }
+
+  SortWithStatus(rs, RoundToWhole(sl.SlotOffset) + kMaxStocks);
+  SaveAllLists(rs);
+  MainMenu(rs);
+}
+
+}  // namespace
+
+void SortStocks(RunState& rs) {
+  switch (AskSortChoice(rs)) {
+    case SortChoice::CurrentList: SortCurrentList(rs); break;
+    case SortChoice::AllLists: SortAllLists(rs); break;
+    case SortChoice::None: break;
+  }
+}
 
 }  // namespace tarvex

@@ -20,6 +20,8 @@ int FileOps::Rename(const char* from, const char* to) { return std::rename(from,
 
 int FileOps::Unlink(const char* path) { return ::unlink(path); }
 
+int FileOps::Link(const char* existing, const char* added) { return ::link(existing, added); }
+
 namespace {
 FileOps systemOps;
 FileOps* active = &systemOps;

@@ -1,4 +1,4 @@
-// The file system calls that writing a text file makes, behind one small
+// The file system calls that writing text files makes, behind one small
 // interface, so that a test can make any one of them fail.
 #pragma once
 
@@ -17,6 +17,8 @@ class FileOps {
   virtual int Close(int fd);
   virtual int Rename(const char* from, const char* to);
   virtual int Unlink(const char* path);
+  // A second name for an existing file (a hard link).
+  virtual int Link(const char* existing, const char* added);
 };
 
 // The operations in force: the system's, or a test's while a

@@ -191,15 +191,21 @@ void TextFileWriter::Flush() {
   buffer_.clear();
 }
 
-void TextFileWriter::Commit() {
-  if (committed_ || fd_ < 0) throw RunFailure("Bad file mode");
+void TextFileWriter::Finish() {
+  if (committed_ || finished_ || fd_ < 0) throw RunFailure("Bad file mode");
   FileOps& ops = ActiveFileOps();
   Flush();
   if (ops.Fsync(fd_) != 0) Fail("Device I/O error", errno);
   const int fd = fd_;
   fd_ = -1;  // closed whether or not close reports an error
   if (ops.Close(fd) != 0) Fail("Device I/O error", errno);
-  if (ops.Rename(temp_.c_str(), target_.c_str()) != 0) {
+  finished_ = true;
+}
+
+void TextFileWriter::Commit() {
+  if (committed_) throw RunFailure("Bad file mode");
+  if (!finished_) Finish();
+  if (ActiveFileOps().Rename(temp_.c_str(), target_.c_str()) != 0) {
     Fail("Path/File access error", errno);
   }
   committed_ = true;

@@ -77,6 +77,13 @@ class TextFileWriter : public PrintTarget {
   // Writes out what is buffered, syncs the file to the disk, closes it and
   // puts it in place of the target.
   void Commit();
+  // The first part of Commit(): the temporary file is written out, synced
+  // and closed, but not yet put in place. Writing more then fails; a later
+  // Commit() only renames. Lets several files be completed before any of
+  // them replaces its target.
+  void Finish();
+
+  const std::filesystem::path& Target() const { return target_; }
 
   static std::filesystem::path TempPath(const std::filesystem::path& target);
 
@@ -89,6 +96,7 @@ class TextFileWriter : public PrintTarget {
   std::filesystem::path temp_;
   int fd_ = -1;
   bool committed_ = false;
+  bool finished_ = false;
   std::string buffer_;
   int column_ = 1;
 };

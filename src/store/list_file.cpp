@@ -199,6 +199,14 @@ void WriteListFile(StockList& sl, int offset, PrintTarget& out) {
   out.EndLine();
 }
 
+void ShowSavingStatus(Console& con) {
+  con.MoveCursor(24, 1);
+  con.PrintText(Blanks(64));
+  con.MoveCursor(24, 29, false);
+  con.SetColour(30, 0);
+  con.PrintText(kSavingText);
+}
+
 }  // namespace
 
 std::string ListFileName(float list) {
@@ -251,11 +259,7 @@ void SaveList(RunState& rs) {
 void WriteList(RunState& rs) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  con.MoveCursor(24, 1);
-  con.PrintText(Blanks(64));
-  con.MoveCursor(24, 29, false);
-  con.SetColour(30, 0);
-  con.PrintText(kSavingText);
+  ShowSavingStatus(con);
 
   const int offset = WholeSlotOffset(sl);
   // Event keys wait until the new file is in place: an F2 load in the
@@ -268,6 +272,11 @@ void WriteList(RunState& rs) {
   }
   hold.Release();
   MainMenu(rs);
+}
+
+void WriteListTo(RunState& rs, PrintTarget& out) {
+  ShowSavingStatus(rs.con);
+  WriteListFile(rs.list, WholeSlotOffset(rs.list), out);
 }
 
 }  // namespace tarvex

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/print_target.h"
 #include "shell/run_state.h"
 
 namespace tarvex {
@@ -28,5 +29,12 @@ void SaveList(RunState& rs);
 // returns at once in a multi-list run). A failure throws RunFailure and
 // leaves the old file as it was.
 void WriteList(RunState& rs);
+
+// The writing part of WriteList, for a caller that puts the file in place
+// itself (several lists replaced together): shows the saving status line
+// and writes the current list (slots SlotOffset+1..+30 with StockCount)
+// into `out`, marking the unused slots in memory as WriteList does. Ends
+// neither in a commit nor in the main menu.
+void WriteListTo(RunState& rs, PrintTarget& out);
 
 }  // namespace tarvex

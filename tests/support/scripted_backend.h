@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "shell/backend.h"
@@ -24,8 +26,12 @@ class ScriptedBackend : public Backend {
   }
   std::optional<Key> PollKey() override;
   // Keys of the script are "typed" only when the program asks for one, so
-  // an event key acts at the wait where the script places it.
-  std::optional<Key> ReadAvailable() override { return std::nullopt; }
+  // an event key acts at the wait where the script places it. A test can
+  // type a key between two steps through `typedBetweenSteps`.
+  std::optional<Key> ReadAvailable() override {
+    return typedBetweenSteps ? typedBetweenSteps() : std::nullopt;
+  }
+  std::function<std::optional<Key>()> typedBetweenSteps;
   Key WaitKey() override;
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
