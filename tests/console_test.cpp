@@ -111,6 +111,21 @@ TEST_F(ConsoleTest, ReadLineEchoesEditsAndEndsTheLine) {
   EXPECT_EQ(con.CursorColumn(), 1);
 }
 
+TEST_F(ConsoleTest, ReadLineShowsTheCursorWhileTypingAndRestoresItAfter) {
+  struct Seen : ScriptedBackend {
+    std::vector<bool> visible;
+    void Present(const ScreenModel& screen) override { visible.push_back(screen.cursorVisible); }
+  } seen;
+  Console c(seen);
+  c.MoveCursor(std::nullopt, std::nullopt, false);
+  seen.Push("a");
+  seen.Push(kKeyEnter);
+  EXPECT_EQ(c.ReadLine("? "), "a");
+  ASSERT_FALSE(seen.visible.empty());
+  for (bool v : seen.visible) EXPECT_TRUE(v);
+  EXPECT_FALSE(c.Screen().cursorVisible);
+}
+
 TEST_F(ConsoleTest, ReadLineStopsAt255Characters) {
   con.ClearScreen();
   Type(std::string(300, 'a'));

@@ -178,6 +178,15 @@ Key Console::WaitKey() {
 
 std::string Console::ReadLine(std::string_view prompt) {
   PrintText(prompt);
+  // The cursor shows while a line is typed, also where a screen hid it,
+  // and is hidden again afterwards if it was hidden before.
+  const bool wasVisible = screen_.cursorVisible;
+  screen_.cursorVisible = true;
+  struct Restore {
+    ScreenModel& screen;
+    bool visible;
+    ~Restore() { screen.cursorVisible = visible; }
+  } restore{screen_, wasVisible};
   std::string line;
   // Where each typed character was echoed, so BACKSPACE can erase it even
   // after the line wrapped or the screen scrolled.
