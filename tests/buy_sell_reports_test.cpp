@@ -88,9 +88,12 @@ StockList MakeList(const std::vector<Stock>& stocks, int periods, float latestDa
     sl.StockNames[slot] = s.name;
     sl.EpsRank[slot] = s.eps;
     sl.Timeliness[slot] = s.timeliness;
+    // The latest prices fill the periods; a history longer than the list
+    // loses its oldest prices.
     const int offset = periods - static_cast<int>(s.prices.size());
     for (std::size_t p = 0; p < s.prices.size(); ++p) {
-      sl.PriceTable[slot][static_cast<int>(p) + 1 + offset] = s.prices[p];
+      const int period = static_cast<int>(p) + 1 + offset;
+      if (period >= 1) sl.PriceTable[slot][period] = s.prices[p];
     }
   }
   return sl;
