@@ -202,6 +202,20 @@ TEST(AddNames, TheThirtiethNameSavesByItself) {
   EXPECT_EQ(back.StockNames[30], "LAST");
 }
 
+TEST(AddNames, With29StocksTheFirstNameIsTheLast) {
+  // The run's first entry is number 30: "-" there asks 30 again (stock 29
+  // stays), and the name typed then saves the list at once.
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(Numbered(29)));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "-", ENTER, "LAST", ENTER}));
+  EXPECT_TRUE(s.InMainMenu());
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 30);
+  EXPECT_EQ(back.StockNames[29], "N29");
+  EXPECT_EQ(back.PriceTable[29][2], 292);
+  EXPECT_EQ(back.StockNames[30], "LAST");
+}
+
 TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
   ListSession s;
   const std::string file = ListOf(Numbered(30));
