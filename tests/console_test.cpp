@@ -52,6 +52,59 @@ TEST_F(ConsoleTest, Row25NeverScrollsButEndingItsLineScrollsTheRest) {
   EXPECT_EQ(con.CursorColumn(), 1);
 }
 
+TEST_F(ConsoleTest, LineFillingAllEightyColumnsMovesDownOneRowOnly) {
+  const std::string full(80, '=');
+  con.ClearScreen();
+  con.MoveCursor(1, 1);
+  con.PrintText("top");
+  // Two full rows ended one after the other: no empty row between them.
+  con.MoveCursor(5, 1);
+  con.PrintText(full);
+  EXPECT_EQ(con.CursorRow(), 5);
+  EXPECT_EQ(con.CursorColumn(), 80);
+  con.EndLine();
+  con.PrintText(full);
+  con.EndLine();
+  EXPECT_EQ(Row(5), full);
+  EXPECT_EQ(Row(6), full);
+  EXPECT_EQ(con.CursorRow(), 7);
+  EXPECT_EQ(con.CursorColumn(), 1);
+
+  // A full row 24 ended scrolls once; a full row 25 scrolls nothing.
+  con.MoveCursor(24, 1);
+  con.PrintText(full);
+  con.EndLine();
+  EXPECT_EQ(Row(23), full);
+  EXPECT_EQ(Row(4), full);
+  EXPECT_EQ(con.CursorRow(), 24);
+  con.MoveCursor(25, 1);
+  con.PrintText(full);
+  EXPECT_EQ(Row(25), full);
+  EXPECT_EQ(Row(4), full);
+  EXPECT_EQ(con.CursorRow(), 25);
+
+  // The next character after column 80 starts the next row.
+  con.MoveCursor(10, 79);
+  con.PrintText("ab");
+  con.PrintText("c");
+  EXPECT_EQ(Row(10).substr(78), "ab");
+  EXPECT_EQ(Row(11), "c");
+  EXPECT_EQ(con.CursorColumn(), 2);
+}
+
+TEST_F(ConsoleTest, ReadLineToColumnEightyEndsOnTheNextRow) {
+  con.ClearScreen();
+  con.MoveCursor(3, 78);
+  Type("xyz");
+  backend.Push(kKeyBackspace);  // erases z in column 80
+  Type("Z");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadLine(""), "xyZ");
+  EXPECT_EQ(Row(3).substr(77), "xyZ");
+  EXPECT_EQ(con.CursorRow(), 4);
+  EXPECT_EQ(con.CursorColumn(), 1);
+}
+
 TEST_F(ConsoleTest, CellsCarryTheCurrentColourAndClearUsesTheBackground) {
   con.SetColour(30, 1);
   con.ClearScreen();
