@@ -2,6 +2,8 @@
 // and the event keys, driven by the scripted backend.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "shell/console.h"
 #include "support/scripted_backend.h"
 
@@ -183,6 +185,47 @@ TEST_F(ConsoleTest, ReadLineBackspaceAcrossAWrappedLine) {
   EXPECT_EQ(con.ReadLine(""), "z");
   EXPECT_EQ(Row(3).substr(78), "z");
   EXPECT_EQ(Row(4), "");
+}
+
+TEST_F(ConsoleTest, ReadLineFromAnyPlaceKeepsTheTextAndTheCursorOnTheScreen) {
+  // Random typing with BACKSPACE, keys without a character and F1 (whose
+  // handler ends a line on row 25), started anywhere, row 25 column 80
+  // included: the line holds what was typed and not erased.
+  con.SetEventHandlers(
+      [&] {
+        con.MoveCursor(25, 32);
+        con.PrintText("FORM FEED SENT");
+        con.EndLine();
+      },
+      [] {});
+  con.EnableF1();
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    con.ClearScreen();
+    con.MoveCursor(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1);
+    std::string expected;
+    const int keys = static_cast<int>(random() % 400);
+    for (int k = 0; k < keys; ++k) {
+      const unsigned pick = random() % 10;
+      if (pick == 0) {
+        backend.Push(kKeyBackspace);
+        if (!expected.empty()) expected.pop_back();
+      } else if (pick == 1) {
+        backend.Push(std::string("\0H", 2));
+      } else if (pick == 2) {
+        backend.Push(kKeyF1);
+      } else {
+        const char ch = static_cast<char>('a' + random() % 26);
+        backend.Push(std::string(1, ch));
+        if (expected.size() < 255) expected.push_back(ch);
+      }
+    }
+    backend.Push(kKeyEnter);
+    EXPECT_EQ(con.ReadLine("?"), expected) << "round " << round;
+    EXPECT_GE(con.CursorRow(), 1);
+    EXPECT_LE(con.CursorRow(), 25);
+    EXPECT_EQ(con.CursorColumn(), 1);
+  }
 }
 
 TEST_F(ConsoleTest, ReadFieldTakesOneFieldAndRedoesOnTwo) {
