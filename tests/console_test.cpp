@@ -2,6 +2,8 @@
 // and the event keys, driven by the scripted backend.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "shell/console.h"
 #include "support/scripted_backend.h"
 
@@ -49,6 +51,59 @@ TEST_F(ConsoleTest, Row25NeverScrollsButEndingItsLineScrollsTheRest) {
   EXPECT_EQ(Row(25), std::string(31, ' ') + "FORM FEED SENT");
   EXPECT_EQ(Row(1), "second");
   EXPECT_EQ(con.CursorRow(), 24);
+  EXPECT_EQ(con.CursorColumn(), 1);
+}
+
+TEST_F(ConsoleTest, LineFillingAllEightyColumnsMovesDownOneRowOnly) {
+  const std::string full(80, '=');
+  con.ClearScreen();
+  con.MoveCursor(1, 1);
+  con.PrintText("top");
+  // Two full rows ended one after the other: no empty row between them.
+  con.MoveCursor(5, 1);
+  con.PrintText(full);
+  EXPECT_EQ(con.CursorRow(), 5);
+  EXPECT_EQ(con.CursorColumn(), 80);
+  con.EndLine();
+  con.PrintText(full);
+  con.EndLine();
+  EXPECT_EQ(Row(5), full);
+  EXPECT_EQ(Row(6), full);
+  EXPECT_EQ(con.CursorRow(), 7);
+  EXPECT_EQ(con.CursorColumn(), 1);
+
+  // A full row 24 ended scrolls once; a full row 25 scrolls nothing.
+  con.MoveCursor(24, 1);
+  con.PrintText(full);
+  con.EndLine();
+  EXPECT_EQ(Row(23), full);
+  EXPECT_EQ(Row(4), full);
+  EXPECT_EQ(con.CursorRow(), 24);
+  con.MoveCursor(25, 1);
+  con.PrintText(full);
+  EXPECT_EQ(Row(25), full);
+  EXPECT_EQ(Row(4), full);
+  EXPECT_EQ(con.CursorRow(), 25);
+
+  // The next character after column 80 starts the next row.
+  con.MoveCursor(10, 79);
+  con.PrintText("ab");
+  con.PrintText("c");
+  EXPECT_EQ(Row(10).substr(78), "ab");
+  EXPECT_EQ(Row(11), "c");
+  EXPECT_EQ(con.CursorColumn(), 2);
+}
+
+TEST_F(ConsoleTest, ReadLineToColumnEightyEndsOnTheNextRow) {
+  con.ClearScreen();
+  con.MoveCursor(3, 78);
+  Type("xyz");
+  backend.Push(kKeyBackspace);  // erases z in column 80
+  Type("Z");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadLine(""), "xyZ");
+  EXPECT_EQ(Row(3).substr(77), "xyZ");
+  EXPECT_EQ(con.CursorRow(), 4);
   EXPECT_EQ(con.CursorColumn(), 1);
 }
 
@@ -145,6 +200,47 @@ TEST_F(ConsoleTest, ReadLineBackspaceAcrossAWrappedLine) {
   EXPECT_EQ(con.ReadLine(""), "z");
   EXPECT_EQ(Row(3).substr(78), "z");
   EXPECT_EQ(Row(4), "");
+}
+
+TEST_F(ConsoleTest, ReadLineFromAnyPlaceKeepsTheTextAndTheCursorOnTheScreen) {
+  // Random typing with BACKSPACE, keys without a character and F1 (whose
+  // handler ends a line on row 25), started anywhere, row 25 column 80
+  // included: the line holds what was typed and not erased.
+  con.SetEventHandlers(
+      [&] {
+        con.MoveCursor(25, 32);
+        con.PrintText("FORM FEED SENT");
+        con.EndLine();
+      },
+      [] {});
+  con.EnableF1();
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    con.ClearScreen();
+    con.MoveCursor(static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 80) + 1);
+    std::string expected;
+    const int keys = static_cast<int>(random() % 400);
+    for (int k = 0; k < keys; ++k) {
+      const unsigned pick = random() % 10;
+      if (pick == 0) {
+        backend.Push(kKeyBackspace);
+        if (!expected.empty()) expected.pop_back();
+      } else if (pick == 1) {
+        backend.Push(std::string("\0H", 2));
+      } else if (pick == 2) {
+        backend.Push(kKeyF1);
+      } else {
+        const char ch = static_cast<char>('a' + random() % 26);
+        backend.Push(std::string(1, ch));
+        if (expected.size() < 255) expected.push_back(ch);
+      }
+    }
+    backend.Push(kKeyEnter);
+    EXPECT_EQ(con.ReadLine("?"), expected) << "round " << round;
+    EXPECT_GE(con.CursorRow(), 1);
+    EXPECT_LE(con.CursorRow(), 25);
+    EXPECT_EQ(con.CursorColumn(), 1);
+  }
 }
 
 TEST_F(ConsoleTest, ReadFieldTakesOneFieldAndRedoesOnTwo) {

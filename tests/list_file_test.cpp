@@ -357,6 +357,8 @@ TEST(LoadList, CountsOutOfRangeAndCountsMadeWhole) {
       {"2.5 stocks are 2", 1, withHeader(file1, " 2.5  2 "), false, 2, 2},
       {"40 readings", 1, withCount(file1, " 40 \r\n"), false, 3, 2},
       {"0.4 periods are none", 1, withHeader(file1, " 3  .4 "), false, 3, 0},
+      {"0.6 periods are none: below 1 before rounding", 1, withHeader(file1, " 3  .6 "), false,
+       3, 0},
       {"no periods", 1, withHeader(file1, " 3  -7 "), false, 3, 0},
   };
   for (const auto& c : cases) {

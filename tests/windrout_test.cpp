@@ -251,6 +251,18 @@ TEST(WindowDrawing, ShadowIsLaidBehindAStillBoxOnly) {
   }
 }
 
+TEST(WindowDrawing, BoxReachingColumnEightyDoesNotScroll) {
+  Session s;
+  RunState& rs = *s.rs;
+  FillMarker(rs);
+  // The right edge in column 80, the bottom edge on row 23: ending the
+  // bottom line moves the cursor to row 24 without scrolling the screen.
+  DrawWindow(rs.con, 19, 60, 22, 79, 2, 7, 0, 0, 0, "");
+  ExpectFrame(rs.con.Screen(), 19, 60, 22, 79, {201, 205, 187, 186, 200, 205, 188});
+  ExpectOnlyBoxWritten(rs.con.Screen(), 19, 60, 22, 79);
+  EXPECT_EQ(rs.con.CursorRow(), 24);
+}
+
 TEST(WindowDrawing, ExplodingBoxWithCrossedEdgesStops) {
   Session s;
   RunState& rs = *s.rs;

@@ -19,6 +19,7 @@ void Console::ClearScreen() {
   }
   screen_.row = 1;
   screen_.column = 1;
+  wrapPending_ = false;
 }
 
 void Console::SetColour(std::optional<int> foreground, std::optional<int> background) {
@@ -31,6 +32,7 @@ void Console::MoveCursor(std::optional<int> row, std::optional<int> column,
   CheckEvents();
   if (row) screen_.row = std::clamp(*row, 1, kRows);
   if (column) screen_.column = std::clamp(*column, 1, kColumns);
+  if (row || column) wrapPending_ = false;
   if (visible) screen_.cursorVisible = *visible;
 }
 
@@ -47,6 +49,7 @@ void Console::ScrollUp() {
 }
 
 void Console::NewLine() {
+  wrapPending_ = false;
   screen_.column = 1;
   if (screen_.row >= kScrollRows) {
     // Rows 1..24 scroll; a line ended on row 25 scrolls them too and the
@@ -64,10 +67,13 @@ void Console::PutChar(unsigned char ch) {
     return;
   }
   if (ch == 0) ch = ' ';
+  // The line wraps when a character follows one written in column 80, so a
+  // line that fills all 80 columns and then ends moves down one row only.
+  if (wrapPending_) NewLine();
   screen_.At(screen_.row, screen_.column) =
       Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   if (screen_.column >= kColumns) {
-    NewLine();
+    wrapPending_ = true;
   } else {
     ++screen_.column;
   }
@@ -188,8 +194,6 @@ std::string Console::ReadLine(std::string_view prompt) {
     ~Restore() { screen.cursorVisible = visible; }
   } restore{screen_, wasVisible};
   std::string line;
-  // Where each typed character was echoed, so BACKSPACE can erase it even
-  // after the line wrapped or the screen scrolled.
   for (;;) {
     Key key = WaitKey();
     if (key.size() != 1) continue;  // keys without a character do nothing
@@ -198,7 +202,12 @@ std::string Console::ReadLine(std::string_view prompt) {
     if (ch == 8) {
       if (line.empty()) continue;
       line.pop_back();
-      if (screen_.column > 1) {
+      // The character before the cursor: in column 80 itself while the
+      // line waits to wrap, else one to the left or at the end of the row
+      // above when the line had wrapped.
+      if (wrapPending_) {
+        wrapPending_ = false;
+      } else if (screen_.column > 1) {
         --screen_.column;
       } else if (screen_.row > 1) {
         --screen_.row;

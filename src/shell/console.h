@@ -33,7 +33,9 @@ class Console : public PrintTarget {
   int Background() const { return bg_; }
 
   // Print items on the screen. Text passing column 80 continues on the next
-  // line; character 13 ends the line.
+  // line: a character written in column 80 leaves the cursor there, and the
+  // next character goes to column 1 of the next line. Character 13 ends the
+  // line.
   void PrintText(std::string_view text) override;
   void EndLine() override;
   int Column() const override { return screen_.column; }
@@ -97,6 +99,8 @@ class Console : public PrintTarget {
   bool f2Enabled_ = false;
   bool inF1_ = false;
   bool inF2_ = false;
+  // A character was written in column 80: the next one starts a new line.
+  bool wrapPending_ = false;
   int pendingF1_ = 0;
   bool pendingF2_ = false;
   int holdDepth_ = 0;

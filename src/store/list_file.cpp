@@ -66,12 +66,15 @@ void ReadListFile(RunState& rs) {
   }
 
   sl.StockCount = static_cast<float>(NextCount(in, 0, kMaxStocks));
-  const int periodCount = RoundToWhole(NextNumber(in));
-  if (periodCount > kMaxPeriods) throw RunFailure("Subscript out of range");
-  if (periodCount < 1) {
+  // The test for no periods comes before the count is made whole (0.6 is
+  // none).
+  const float periods = NextNumber(in);
+  if (periods < 1) {
     sl.PeriodCount = 0;
     return;
   }
+  const int periodCount = RoundToWhole(periods);
+  if (periodCount > kMaxPeriods) throw RunFailure("Subscript out of range");
   sl.PeriodCount = static_cast<float>(periodCount);
 
   for (int s = 1; s <= kMaxStocks; ++s) sl.StockNames[s + offset] = NextText(in);
