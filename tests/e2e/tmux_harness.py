@@ -31,7 +31,7 @@ import uuid
 
 WIDTH = 80
 HEIGHT = 25
-DEFAULT_TIMEOUT = 15.0
+DEFAULT_TIMEOUT = 30.0
 POLL_INTERVAL = 0.05
 RC_FILE = ".tarvex_rc"
 
