@@ -350,7 +350,8 @@ TEST(PriceDate, AcceptedDateClearsPricesChanged) {
 
 TEST(NewPeriod, WeeklyEntryIsSavedWithTheNewPeriod) {
   Session s;
-  s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  // A line before the marker is dropped by a save, so the file shows one.
+  s.WriteFile("DATA1.LIS", "NOT SAVED AGAIN\r\n" + FixtureFile(3, 10));
   // The indicator update was visited earlier in the run: it saves at once.
   s.rs->IndicatorUpdateDone = 1;
   Visit(s, {"3/1/87", ENTER, ENTER, "11.25", ENTER, "12.5", ENTER, "13", ENTER});
@@ -362,9 +363,8 @@ TEST(NewPeriod, WeeklyEntryIsSavedWithTheNewPeriod) {
   expected.PriceTable[1][11] = 11.25f;
   expected.PriceTable[2][11] = 12.5f;
   expected.PriceTable[3][11] = 13;
-  // Saved by the indicator update, or here for it while it is not yet in
-  // the program: either way the file is the list with the new period.
-  EXPECT_EQ(SaveNow(s), SavedBytes(expected));
+  // Saved by the indicator update that the entry handed over to.
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), SavedBytes(expected));
 }
 
 }  // namespace

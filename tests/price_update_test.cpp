@@ -59,6 +59,9 @@ TEST(UpdateStockPrices, TwoLeavesTheSubMenuForTheImport) {
   s.Run({"1", "2", "2", ENTER});
   EXPECT_EQ(s.Dump().find("ENTER DESIRED NUMBER:"), std::string::npos) << s.Dump();
   EXPECT_EQ(s.Dump().find("ENTER DATE OF PRICES"), std::string::npos) << s.Dump();
+  // The import's drive prompt waits.
+  EXPECT_EQ(s.Row(1), "              Enter drive that contains .DAT files---C is default");
+  EXPECT_EQ(s.Text(3, 38, 2), "? ");
 }
 
 TEST(UpdateStockPrices, ListWithoutStocksGivesTheNoticeAndTheMainMenu) {

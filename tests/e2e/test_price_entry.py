@@ -107,31 +107,15 @@ def weekly_entry_with_market_figures(binary):
         t.wait_for("CHARLIE(N):", row=7)
         enter(t, "13")
 
-        def next_screen():
-            s = "\n".join(t.screen())
-            return "UPDATE STOCK MARKET INDICATORS" in s or "TARVEX MAIN MENU" in s
-        t.wait_until(next_screen, "the market indicator update or the main menu")
-        if "UPDATE STOCK MARKET INDICATORS" in "\n".join(t.screen()):
-            for figure in ["5000", "1.0", "18", "8", "5.5", "6", "7"]:
-                enter(t, figure)
-            t.wait_for("Press F1 for Form Feed, ENTER to go to Menu")
-            enter(t)
-        else:
-            # This build has no indicator update yet: the correction of
-            # the new period on its edit screen saves the list instead.
-            t.type("2")
-            t.wait_for("ENTER DESIRED NUMBER:", row=16)
-            enter(t, "1")
-            t.wait_for("DATE:", row=10)
-            enter(t)  # the date typed last
-            t.wait_for("EDIT STOCK PRICES FOR: 3/1/87", row=1)
-            enter(t, "1")
-            t.wait_for("EDIT FOR SPLIT (Y/N)?", row=17)
-            t.type("n")
-            t.wait_for("ENTER NEW PRICE FOR ALPHA-ABC:", row=19)
-            enter(t, "11.25")  # the same price, typed again
-            t.wait_for(" 11.25", row=3)
-            enter(t)
+        # The first price entry of a run asks for the week's market figures.
+        t.wait_for("UPDATE STOCK MARKET INDICATORS", row=2)
+        t.wait_for("INVESTOR'S DAILY 6000 (FRI. CLOSE):", row=12)
+        for figure in ["5000", "1.0", "18", "8", "5.5", "6", "7"]:
+            enter(t, figure)
+        t.wait_for("STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87", row=1)
+        t.wait_for("INDICATORS ARE NEUTRAL----USE SELECTIVE INVESTMENT", row=22)
+        t.wait_for("Press F1 for Form Feed, ENTER to go to Menu", row=23)
+        enter(t)
         stocks, periods, names, dates, prices = saved_list(t, lambda l: l[1] == 11)
         t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
         if (stocks, names[:3]) != (3, NAMES):
@@ -142,6 +126,22 @@ def weekly_entry_with_market_figures(binary):
             raise E2EFailure("new period's prices: %r" % [prices[s][10] for s in range(3)])
         if [prices[s][:10] for s in range(3)] != PRICES:
             raise E2EFailure("earlier prices changed: %r" % prices[:3])
+
+        # Loaded again from the file, the new period holds the typed prices.
+        t.type("8")
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)", row=18)
+        t.type("1")
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        t.type("2")
+        t.wait_for("ENTER DESIRED NUMBER:", row=16)
+        enter(t, "1")
+        t.wait_for("DATE:", row=10)
+        enter(t, "3/1/87")
+        t.wait_for("EDIT STOCK PRICES FOR: 3/1/87", row=1)
+        if t.row(3)[18:24] != " 11.25" or t.row(4)[18:24].strip() or t.row(5)[18:24] != " 13.00":
+            raise E2EFailure("reloaded period:\n" + t.dump())
+        enter(t)
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
 
 
 def split_on_the_edit_screen(binary):
