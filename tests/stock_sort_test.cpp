@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -617,6 +618,82 @@ TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
   EXPECT_EQ(std::vector<std::string>(
                 {s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"), s.ReadFile("DATA3.LIS")}),
             before);
+}
+
+// Every rename fails while `failing`.
+class FailingRenames : public FileOps {
+ public:
+  bool failing = false;
+  int Rename(const char* from, const char* to) override {
+    if (failing) {
+      errno = EIO;
+      return -1;
+    }
+    return FileOps::Rename(from, to);
+  }
+};
+
+// F1 with a printer that cannot be written is a failure in the middle of the
+// run. Wherever it strikes, the run ends as its other early ends do: list 1
+// current on its own, with its own counts and dates, and every file as it
+// was; or, when it strikes after the save, with the lists as saved.
+TEST(SortSession, F1WithAFailingPrinterEndsTheRunWithListOneCurrent) {
+  struct Case {
+    const char* what;
+    std::string whenShown;  // F1 is pressed once this text shows
+    bool saved;
+    bool saveFails = false;
+  };
+  const Case cases[] = {
+      {"while list 2 loads", "LOADING DATA", false},
+      {"after the sort, before the save", "SORT COMPLETE", false},
+      {"during the save", "SAVING DATA", true},
+      {"during a save that fails", "SAVING DATA", false, true},
+  };
+  for (const Case& c : cases) {
+    FailingRenames ops;
+    ScopedFileOps scope(ops);
+    Session s;
+    Lists lists;
+    WriteThreeLists(s, lists, kList1, kList2, kList3);
+    const StockList first = Loaded(s, 1);
+    const std::vector<std::string> before = {s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"),
+                                             s.ReadFile("DATA3.LIS")};
+    std::filesystem::create_directory(s.dir / "LPT1.PRN");  // the printer fails
+    bool pressed = false;
+    int loads = 0;
+    s.backend.typedBetweenSteps = [&]() -> std::optional<Key> {
+      if (pressed) return std::nullopt;
+      const std::string shown = s.rs->con.Screen().RowText(24) + s.rs->con.Screen().RowText(23);
+      if (shown.find(c.whenShown) == std::string::npos) return std::nullopt;
+      if (c.whenShown == "LOADING DATA" && ++loads < 2) return std::nullopt;
+      if (c.whenShown == "LOADING DATA" && s.rs->list.CurrentList != 2) return std::nullopt;
+      pressed = true;
+      return F1;
+    };
+    ops.failing = c.saveFails;
+    EXPECT_FALSE(s.Run({"3", "6", "2", ENTER})) << c.what;
+    ops.failing = false;
+    EXPECT_TRUE(pressed) << c.what;
+    EXPECT_TRUE(AtMainMenu(s)) << c.what << "\n" << s.Dump();
+    const StockList& sl = s.rs->list;
+    EXPECT_EQ(sl.CurrentList, 1) << c.what;
+    EXPECT_EQ(sl.AllListsMode, 0) << c.what;
+    EXPECT_EQ(sl.SlotOffset, 0) << c.what;
+    if (c.saved) {
+      EXPECT_EQ(NamesOf(sl), kNineSorted) << c.what;
+      EXPECT_EQ(NamesOf(Loaded(s, 1)), kNineSorted) << c.what;
+    } else {
+      EXPECT_EQ(sl.StockCount, first.StockCount) << c.what;
+      EXPECT_EQ(NamesOf(sl), kList1) << c.what;
+      for (int slot = 5; slot <= 30; ++slot) EXPECT_EQ(sl.StockNames[slot], "") << c.what;
+      EXPECT_EQ(std::vector<std::string>({s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"),
+                                          s.ReadFile("DATA3.LIS")}),
+                before)
+          << c.what;
+    }
+    lists.ExpectCarried(sl);
+  }
 }
 
 }  // namespace

@@ -123,8 +123,11 @@ bool SharePeriods(const std::array<ListPeriods, kListCount>& lists) {
 
 // Ends an all-lists sort before anything is saved: list 1 is loaded again
 // on its own, so that it is current with its own counts and dates; the load
-// ends in the main menu.
+// ends in the main menu. Event keys wait until the menu, so that the run is
+// wound up whole even when one of them fails (F1 with a printer that cannot
+// be written).
 [[noreturn]] void ReloadFirstList(RunState& rs) {
+  EventHold hold(rs.con);
   StockList& sl = rs.list;
   sl.AllListsMode = 0;
   sl.SlotOffset = 0;
@@ -193,10 +196,8 @@ void SaveAllLists(RunState& rs) {
   } catch (const RunFailure&) {
     failed = true;
   }
-  if (failed) {
-    hold.Release();
-    ReloadFirstList(rs);
-  }
+  // Held event keys act only once list 1 is current again.
+  if (failed) ReloadFirstList(rs);
   // Slots 31..90 keep lists 2 and 3 until the next load.
   sl.CurrentList = 1;
   sl.StockCount = static_cast<float>(counts[0]);
@@ -205,7 +206,9 @@ void SaveAllLists(RunState& rs) {
   hold.Release();
 }
 
-void SortAllLists(RunState& rs) {
+// Loads the three lists side by side and sorts slots 1..90; every early end
+// of the run leaves through the main menu.
+void LoadAndSortAllLists(RunState& rs) {
   StockList& sl = rs.list;
   std::array<ListPeriods, kListCount> periods{};
 
@@ -242,6 +245,20 @@ void SortAllLists(RunState& rs) {
   }
 
   SortWithStatus(rs, RoundToWhole(sl.SlotOffset) + kMaxStocks);
+}
+
+void SortAllLists(RunState& rs) {
+  bool failed = false;
+  try {
+    LoadAndSortAllLists(rs);
+  } catch (const RunFailure&) {
+    // The loads handle their own failures; what fails here is an event key
+    // acting between two steps (F1 with a printer that cannot be written).
+    // The store then holds the lists side by side, some of them sorted, with
+    // list 3's counts: none of that may stay current.
+    failed = true;
+  }
+  if (failed) ReloadFirstList(rs);
   SaveAllLists(rs);
   MainMenu(rs);
 }
