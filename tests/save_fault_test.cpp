@@ -1,10 +1,12 @@
 // A save that fails at any step of writing the file leaves the list file
 // whole (its old content, or none if there was none) and no temporary file;
 // a save that completes leaves exactly the new content. Event keys wait
-// until the new file is in place.
+// until the new file is in place. The save that ends a price import empties
+// the store when it fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -12,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/conversions.h"
 #include "shell/failure.h"
 #include "shell/file_ops.h"
 #include "store/list_file.h"
+#include "price_fixture.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 
@@ -343,6 +347,145 @@ TEST(SaveFault, AllListsSortWhoseRollBackFailsKeepsEachFileWhole) {
   expected.insert("DATA1.LIS.bak");
   EXPECT_EQ(FilesIn(s.dir), expected);
   EXPECT_EQ(s.ReadFile("DATA1.LIS.bak"), oldFiles[0]);
+}
+
+// ---- the save that ends a price import ------------------------------------
+
+// List 1: thirty stocks over 52 dated periods, with EPS ranks, timeliness
+// and indicator values. Stock 3, CHARLIE(N), has a price file whose lines
+// match every period and give each a new price.
+constexpr int kImportedSlot = 3;
+const char* const kPriceFile = "CHARLIE.DAT";
+
+float ImportedPrice(int period) { return static_cast<float>(period) + 300.25f; }
+
+StockList ListBeforeImport() {
+  StockList sl;
+  FillFixture(sl, 30, 52);
+  for (int s = 1; s <= 30; ++s) {
+    sl.EpsRank[s] = static_cast<float>(s + 10);
+    sl.Timeliness[s] = static_cast<float>(s % 5 + 1);
+  }
+  for (int k = 1; k <= 52; ++k) sl.IndicatorHistory[k] = static_cast<float>(k % 11 - 5);
+  sl.IndicatorState = {1234.5f, 1, 7, 2.5f, 40};
+  return sl;
+}
+
+std::string PriceFileLines() {
+  std::string text = "CHARLIE WEEKLY\r\nDATE OPEN HIGH LOW CLOSE\r\n";
+  for (int p = 1; p <= 52; ++p) {
+    text += std::to_string(static_cast<int>(FixtureDate(p))) + " 11.00 12.50 10.75 " +
+            FormatPattern("###.##", ImportedPrice(p)) + "\r\n";
+  }
+  return text;
+}
+
+// Row r (1..10) of the stock overview above the main menu, for `names`.
+std::string OverviewRow(const std::array<std::string, kSlots>& names, int r) {
+  std::string row(80, ' ');
+  for (int column : {5, 30, 55}) {
+    const int stock = r + (column - 5) / 25 * 10;
+    const std::string text = " " + std::to_string(stock) + " " + names[stock];
+    row.replace(column - 1, text.size(), text);
+  }
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
+
+// Names, action texts, EPS ranks, timeliness, prices and dates of slots
+// 1..30 and periods 1..52 that are not empty.
+int EntriesLeft(const RunState& rs) {
+  const StockList& sl = rs.list;
+  int left = 0;
+  for (int slot = 1; slot <= 30; ++slot) {
+    left += !sl.StockNames[slot].empty() + !rs.analysis.ActionText[slot].empty();
+    left += (sl.EpsRank[slot] != 0) + (sl.Timeliness[slot] != 0);
+    for (int p = 1; p <= 52; ++p) left += sl.PriceTable[slot][p] != 0;
+  }
+  for (int p = 1; p <= 52; ++p) left += sl.PeriodDates[p] != 0;
+  return left;
+}
+
+// Chooses list 1, the price update, the import with the default drive and
+// stock 3, then ENTER at the stock selection, which saves.
+const std::initializer_list<std::string> kImportKeys = {"1", "2", "2", ENTER, ENTER,
+                                                        "3", ENTER, ENTER};
+
+// Runs the import session with the k-th file operation failing (0: none).
+void ImportFailingAt(Session& s, FaultyOps& ops, int k, const std::string& oldFile) {
+  s.WriteFile("DATA1.LIS", oldFile);
+  s.WriteFile(kPriceFile, PriceFileLines());
+  for (int slot : {1, 30}) s.rs->analysis.ActionText[slot] = "HOLD/WAIT";
+  ops.failAt = k;
+  ops.calls = 0;
+  ops.log.clear();
+  ScopedFileOps scope(ops);
+  EXPECT_FALSE(s.Run(kImportKeys));
+}
+
+TEST(SaveFault, SaveAfterAnImportKeepsTheFileWholeAndEmptiesTheStoreOnFailure) {
+  const StockList before = ListBeforeImport();
+  StockList after = before;
+  for (int p = 1; p <= 52; ++p) after.PriceTable[kImportedSlot][p] = ImportedPrice(p);
+  const std::string oldFile = SavedBytes(before);
+  const std::string newFile = SavedBytes(after);
+  ASSERT_NE(oldFile, newFile);
+  const std::set<std::string> kFiles = {"DATA1.LIS", kPriceFile};
+  const std::string prompt = "ENTER CHOICE (<ESCAPE> TO EXIT): ";
+
+  // The session without faults: the file operations are the save's alone,
+  // made after the last key, and at each of them the list file is whole.
+  Session clean;
+  FaultyOps ops;
+  std::vector<std::string> seen;
+  ops.beforeEach = [&] {
+    EXPECT_EQ(clean.backend.KeysLeft(), 0u) << "a file operation before the save";
+    seen.push_back(clean.ReadFile("DATA1.LIS"));
+  };
+  ImportFailingAt(clean, ops, 0, oldFile);
+  ops.beforeEach = nullptr;
+  const int steps = ops.calls;
+  const std::set<std::string> kinds(ops.log.begin(), ops.log.end());
+  EXPECT_EQ(kinds, (std::set<std::string>{"open", "write", "fsync", "close", "rename"}));
+  EXPECT_GE(std::count(ops.log.begin(), ops.log.end(), "write"), 3);
+  ASSERT_FALSE(ops.log.empty());
+  EXPECT_EQ(ops.log.front(), "open");
+  EXPECT_EQ(ops.log.back(), "rename");
+  for (const std::string& file : seen) EXPECT_EQ(file, oldFile);
+
+  for (int k = 1; k <= steps + 1; ++k) {
+    Session s;
+    ImportFailingAt(s, ops, k, oldFile);
+    const bool failed = k <= steps;
+    const std::string step =
+        "step " + std::to_string(k) + (failed ? " (" + ops.log[k - 1] + ")" : " (no fault)");
+    EXPECT_EQ(s.ReadFile("DATA1.LIS"), failed ? oldFile : newFile) << step;
+    EXPECT_EQ(FilesIn(s.dir), kFiles) << step;
+
+    // The main menu, over the overview of what the store now holds.
+    EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]") << step << "\n" << s.Dump();
+    EXPECT_EQ(s.Text(24, 25, static_cast<int>(prompt.size())), prompt) << step;
+    const StockList& sl = s.rs->list;
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(s.Row(r), OverviewRow(sl.StockNames, r)) << step;
+
+    EXPECT_EQ(sl.CurrentList, 1) << step;
+    EXPECT_EQ(sl.IndicatorHistory, before.IndicatorHistory) << step;
+    EXPECT_EQ(sl.IndicatorState, before.IndicatorState) << step;
+    if (failed) {
+      // The store is emptied.
+      EXPECT_EQ(s.Row(3), OverviewRow({}, 3)) << step;
+      EXPECT_EQ(sl.StockCount, 0) << step;
+      EXPECT_EQ(sl.PeriodCount, 0) << step;
+      EXPECT_EQ(EntriesLeft(*s.rs), 0) << step;
+    } else {
+      // The imported list stays in the store.
+      EXPECT_EQ(s.Row(3), OverviewRow(after.StockNames, 3)) << step;
+      EXPECT_EQ(sl.StockCount, 30) << step;
+      EXPECT_EQ(sl.PeriodCount, 52) << step;
+      EXPECT_EQ(sl.PriceTable[kImportedSlot], after.PriceTable[kImportedSlot]) << step;
+      EXPECT_EQ(s.rs->analysis.ActionText[1], "HOLD/WAIT") << step;
+    }
+  }
 }
 
 }  // namespace
