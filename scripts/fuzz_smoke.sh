@@ -54,8 +54,9 @@ for source in "$here"/fuzz/*_fuzz.cpp; do
     -artifact_prefix="$build/smoke/$name-"
   [ -f "$here/fuzz/$name.dict" ] && set -- "$@" -dict="$here/fuzz/$name.dict"
   # New inputs go to the scratch folder; the seed corpus in the repo is only read.
-  "$build/$target" "$@" "$build/smoke/$name" "$here/fuzz/corpus/$name" \
-    >"$build/smoke/$name.log" 2>&1 &
+  set -- "$@" "$build/smoke/$name"
+  [ -d "$here/fuzz/corpus/$name" ] && set -- "$@" "$here/fuzz/corpus/$name"
+  "$build/$target" "$@" >"$build/smoke/$name.log" 2>&1 &
   started="$started $name:$!"
 done
 
