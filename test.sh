@@ -1,7 +1,9 @@
 #!/bin/sh
 # Sets up what is missing, builds TARVEX and runs every test: the unit tests,
 # the scripted sessions and the end-to-end runs in tmux, first in a plain
-# build, then again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build, then again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then a short fuzz run of every reader, where clang and its fuzzer runtime
+# are there or can be installed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh"
@@ -17,4 +19,13 @@ if [ "${TARVEX_SKIP_SANITIZERS:-0}" != 1 ]; then
   ninja -C "$here/build-sanitize"
   (cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
      ctest --output-on-failure -j "$jobs")
+fi
+
+if [ "${TARVEX_SKIP_FUZZ:-0}" != 1 ]; then
+  TARVEX_WITH_FUZZ=1 "$here/scripts/setup.sh" || true
+  if "$here/scripts/fuzz_smoke.sh" --check; then
+    "$here/scripts/fuzz_smoke.sh"
+  else
+    echo "TARVEX: no clang with the libFuzzer runtime; the fuzz smoke run is skipped" >&2
+  fi
 fi

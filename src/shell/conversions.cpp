@@ -190,7 +190,7 @@ float TextToNumber(std::string_view s) {
   }
   if (wholeDigits < 0) wholeDigits = static_cast<int>(mantissa.size());
 
-  long exponent = 0;
+  long long exponent = 0;
   if (i < size && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     ++i;
     skip_blanks();
@@ -199,7 +199,10 @@ float TextToNumber(std::string_view s) {
       exponentNegative = s[i] == '-';
       ++i;
     }
-    constexpr long kExponentLimit = 100000;  // far beyond any binary32
+    // Held back at a limit beyond both the binary32 range and any count of
+    // zeros a text can hold, so that zeros before the digits cannot bring
+    // a held-back exponent into range.
+    constexpr long long kExponentLimit = 100'000'000'000'000'000;
     for (;;) {
       skip_blanks();
       if (i >= size || !IsDigit(s[i])) break;
@@ -214,8 +217,8 @@ float TextToNumber(std::string_view s) {
   const std::string_view significant =
       std::string_view(mantissa).substr(firstNonZero);
   // value = 0.<significant> x 10^magnitude
-  const long magnitude =
-      static_cast<long>(wholeDigits) - static_cast<long>(firstNonZero) +
+  const long long magnitude =
+      static_cast<long long>(wholeDigits) - static_cast<long long>(firstNonZero) +
       exponent;
   // FLT_MAX is 0.34E+39; half the least subnormal is 0.7E-45.
   if (magnitude > 39) throw RunFailure("Overflow");
@@ -224,7 +227,7 @@ float TextToNumber(std::string_view s) {
   std::string clean(significant);
   clean.push_back('e');
   clean.append(std::to_string(magnitude -
-                              static_cast<long>(significant.size())));
+                              static_cast<long long>(significant.size())));
   float result = 0.0f;
   const auto [end, error] =
       std::from_chars(clean.data(), clean.data() + clean.size(), result);

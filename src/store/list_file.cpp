@@ -92,8 +92,10 @@ void ReadListFile(RunState& rs) {
     for (int i = 0; i < 4; ++i) sl.IndicatorState[i] = NextNumber(in);
     sl.IndicatorState[4] = static_cast<float>(NextCount(in, 0, kMaxIndicatorCount));
   } else {
+    // Read as numbers only: list 1's index value may lie beyond the whole
+    // numbers, and the copy is ignored anyway.
     for (int k = 1; k <= periodCount; ++k) NextNumberItem(in);
-    for (int i = 0; i < 5; ++i) RoundToWhole(NextNumber(in));
+    for (int i = 0; i < 5; ++i) NextNumber(in);
   }
 }
 
@@ -115,6 +117,19 @@ void PrintPrice(PrintTarget& out, float price) {
   std::string text = FormatPattern("###.##,", price);
   if (!text.empty() && text.front() == '%') text.erase(0, 1);
   out.PrintText(text);
+}
+
+// A name as it stands, unless the reader would not give it back as one
+// item: one that holds a comma or begins with a blank (which only a quoted
+// item of a hand-made file can give) is written in quotes. Such a name
+// holds no quote of its own: a quoted item ends at the next one.
+void PrintName(PrintTarget& out, const std::string& name) {
+  const bool needsQuotes = name.find(',') != std::string::npos || (!name.empty() && name[0] == ' ');
+  if (needsQuotes && name.find('"') == std::string::npos) {
+    out.PrintText("\"" + name + "\"");
+  } else {
+    out.PrintText(name);
+  }
 }
 
 void WriteListFile(StockList& sl, int offset, PrintTarget& out) {
@@ -143,7 +158,7 @@ void WriteListFile(StockList& sl, int offset, PrintTarget& out) {
       out.EndLine();
       c = 0;
     }
-    out.PrintText(sl.StockNames[s + offset]);
+    PrintName(out, sl.StockNames[s + offset]);
     out.PrintText(",");
   }
   out.EndLine();
