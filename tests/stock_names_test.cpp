@@ -640,8 +640,10 @@ TEST(NameFileProblem, OnlyNamesTheFileCannotHoldAreFlagged) {
 }
 
 TEST(NameFileProblem, EveryAcceptedNameReadsBackUnchanged) {
-  // Each flagged case, if it were written, would come back otherwise.
-  for (const std::string name : {"A,B", "\"Q\" CORP", " AB", "   ", "ALPHA ", "X-1(O)"}) {
+  // Accepted names are written as they stand and come back unchanged. (The
+  // writer quotes a name with a comma or a leading blank, which only a
+  // hand-made file can bring in; a name with a quote never reads back.)
+  for (const std::string name : {"ALPHA ", "X-1(O)", "A'B", "-", "++", "\"Q\" CORP"}) {
     const std::string file = ListBytes([&](StockList& sl) {
       sl.StockCount = 2;
       sl.PeriodCount = 1;
