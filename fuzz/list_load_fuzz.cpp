@@ -1,6 +1,9 @@
-// Any bytes as a list file, loaded as list 1 and as list 2, in a plain run
-// and in a multi-list run at each slot offset, into a store that already
-// holds three other lists side by side.
+// Any bytes as a list file, loaded as list 1 or as list 2, in a plain run
+// or in a multi-list run, at one of the slot offsets, into a store that
+// already holds three other lists side by side. The input's length picks
+// one of the twelve ways: the reading is the same in all of them (only
+// where the items go differs), so loading every input twelve times would
+// spend most of the run reading the same bytes again.
 //
 // The load ends in the main menu (or, in a multi-list run, returns unless
 // it failed), shows "NO STOCKS IN LIST" exactly when it fails, leaves the
@@ -139,7 +142,7 @@ void CheckRoundTrip(const StockList& store, int list, int offset) {
   }
 }
 
-void CheckLoad(std::string_view bytes, int list, int mode, int offset, bool roundTrip) {
+void CheckLoad(std::string_view bytes, int list, int mode, int offset) {
   WriteBytes(ListFileName(static_cast<float>(list)), bytes);
   FreshRun run;
   run.rs.list = OtherLists();
@@ -171,10 +174,8 @@ void CheckLoad(std::string_view bytes, int list, int mode, int offset, bool roun
     FUZZ_CHECK(sl.IndicatorState == before.IndicatorState);
   }
 
-  if (roundTrip) {
-    CheckRoundTrip(sl, list, offset);
-    if (list == 1) CheckRoundTrip(sl, 3, offset);
-  }
+  CheckRoundTrip(sl, list, offset);
+  if (list == 1) CheckRoundTrip(sl, 3, offset);
 }
 
 }  // namespace
@@ -183,15 +184,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UnsyncedFileOps ops;
   ScopedFileOps scoped(ops);
   const std::string_view bytes = AsText(data, size);
-  for (int list : {1, 2}) {
-    for (int mode : {0, 1}) {
-      for (int offset : kOffsets) {
-        // The round trips read and write the same items at any offset:
-        // one offset of each list is enough to check them.
-        const bool roundTrip = mode == 1 && offset == (list == 1 ? 0 : 60);
-        CheckLoad(bytes, list, mode, offset, roundTrip);
-      }
-    }
-  }
+  // Inserting or erasing a byte moves to another way: a mutation keeps its
+  // content and tries it elsewhere, one that changes bytes keeps the way.
+  const std::size_t way = size % 12;
+  const int list = way < 6 ? 1 : 2;
+  const int mode = way % 6 < 3 ? 0 : 1;
+  CheckLoad(bytes, list, mode, kOffsets[way % 3]);
   return 0;
 }
