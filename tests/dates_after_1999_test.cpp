@@ -132,13 +132,15 @@ TEST(DatesAfter1999, AWeekAfterTheLastOf1999ComesNext) {
   EXPECT_EQ(again.PeriodDates[10], 107);
 }
 
-TEST(DatesAfter1999, ADateBeforeAFullListOf2026IsTooEarly) {
-  const std::vector<float> weeks = Days(2026y / January / 2d, 52, 7);
+TEST(DatesAfter1999, ADateBeforeAFullListAcross2000IsTooEarly) {
+  // 52 Fridays from 6/4/99 to 5/26/00; the date typed is the week before.
+  const std::vector<float> weeks = Days(1999y / June / 4d, 52, 7);
+  ASSERT_EQ(weeks.back(), 526);
   const StockList before = DatedList(3, weeks);
   Session s;
   s.backend.keepPauseScreens = true;
   s.WriteFile("DATA1.LIS", SavedBytes(before));
-  s.Run({"1", "2", "1", ENTER, "12/19/25", ENTER, ENTER});
+  s.Run({"1", "2", "1", ENTER, "5/28/99", ENTER, ENTER});
   const ScreenModel* shown = nullptr;
   for (const ScreenModel& screen : s.backend.pauseScreens) {
     if (screen.RowText(8).substr(19, 41) == "DATE TOO EARLY; WOULD DESTROY LATEST DATA") {
