@@ -235,5 +235,26 @@ TEST(DatesAfter1999, GraphShowsTheFirstAndLastDatesOfA2026Stock) {
   }
 }
 
+TEST(DatesAfter1999, PriceHistoryPrintsTwoDigitsEach) {
+  Session s;
+  s.WriteFile("DATA1.LIS", SavedBytes(DatedList(3, {991231, 107, 70105, 261218, 0})));
+  s.Run({"1", "7", "1", ENTER, "2", ENTER, "1", ENTER});
+  const std::string printed = s.Printer();
+  for (const char* line : {"\r\n12/31/99 ", "\r\n01/07/00 ", "\r\n01/05/07 ", "\r\n12/18/26 ",
+                           "\r\n/ 0/0 "}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+  }
+}
+
+TEST(DatesAfter1999, DatesOf2000To2009AreWrittenAsTheirNumbers) {
+  const std::string file = SavedBytes(DatedList(3, {991231, 107, 70105, 261218}));
+  EXPECT_NE(file.find(" 991231 , 107 , 70105 , 261218 ,"), std::string::npos) << file;
+  const StockList got = Reloaded(file);
+  ASSERT_EQ(got.PeriodCount, 4);
+  EXPECT_EQ(got.PeriodDates[2], 107);
+  EXPECT_EQ(got.PeriodDates[3], 70105);
+  EXPECT_EQ(SavedBytes(got), file);
+}
+
 }  // namespace
 }  // namespace tarvex
