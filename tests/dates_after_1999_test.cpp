@@ -132,6 +132,15 @@ TEST(DatesAfter1999, AWeekAfterTheLastOf1999ComesNext) {
   EXPECT_EQ(again.PeriodDates[10], 107);
 }
 
+TEST(DatesAfter1999, AFourDigitYearFindsThePeriodForTheEditScreen) {
+  const std::vector<float> weeks = Days(2026y / November / 27d, 4, 7);
+  ASSERT_EQ(weeks.back(), 261218);
+  Session s;
+  s.WriteFile("DATA1.LIS", SavedBytes(DatedList(3, weeks)));
+  s.Run({"1", "2", "1", ENTER, "12/18/2026", ENTER});
+  EXPECT_NE(s.Row(1).find("EDIT STOCK PRICES FOR: 12/18/2026"), std::string::npos) << s.Dump();
+}
+
 TEST(DatesAfter1999, ADateBeforeAFullListAcross2000IsTooEarly) {
   // 52 Fridays from 6/4/99 to 5/26/00; the date typed is the week before.
   const std::vector<float> weeks = Days(1999y / June / 4d, 52, 7);
@@ -182,6 +191,54 @@ TEST(DatesAfter1999, ImportIntoAListOf2024WeeksKeepsEveryOtherPrice) {
       SCOPED_TRACE(std::to_string(st) + " " + std::to_string(p));
       const bool fromFile = st == 3 && p >= 7 && p <= 10;
       EXPECT_EQ(got.PriceTable[st][p], fromFile ? imported[p - 7] : FixturePrice(st, p));
+    }
+  }
+}
+
+TEST(DatesAfter1999, ImportAcross2000MatchesEveryWeek) {
+  // Five Fridays from 12/17/99 to 1/14/00.
+  const std::vector<float> weeks = Days(1999y / December / 17d, 5, 7);
+  ASSERT_EQ(weeks[3], 107);
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    int firstPeriod;  // of the file's first stored price; 0: none stored
+  } cases[] = {
+      {"in range", {"991224", "991231", "000107", "000114"}, 2},
+      {"eight digits", {"19991224", "19991231", "20000107", "20000114"}, 2},
+      {"early start", {"991210", "991217", "991224", "991231", "000107"}, 1},
+      {"after the end", {"000114", "000121"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StockList before = DatedList(3, weeks);
+    std::string bytes;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      bytes += FileLine(c.lines[i], static_cast<float>(i + 1));
+    }
+    Session s;
+    s.WriteFile("DATA1.LIS", SavedBytes(before));
+    s.WriteFile("CHPS.DAT", bytes);
+    s.Keys({"1", "2", "2", ENTER, ENTER, "3", ENTER, ENTER});
+    EXPECT_FALSE(s.Run());
+    EXPECT_EQ(s.Dump().find("NON MATCHING DATE"), std::string::npos) << s.Dump();
+    const StockList& got = s.rs->list;
+    EXPECT_EQ(got.PeriodDates, before.PeriodDates);
+    if (c.firstPeriod == 0) {
+      EXPECT_EQ(s.backend.bells, 1);
+      EXPECT_EQ(got.PriceTable[3], before.PriceTable[3]);
+      EXPECT_EQ(s.ReadFile("DATA1.LIS"), SavedBytes(before));  // nothing saved
+      continue;
+    }
+    EXPECT_EQ(s.backend.bells, 0);
+    const StockList saved = Reloaded(s.ReadFile("DATA1.LIS"));
+    // The file's lines from 12/17/99 on, one a week, period by period.
+    const int skipped = c.firstPeriod == 1 ? 1 : 0;  // the early line of 12/10/99
+    for (int p = 1; p <= 5; ++p) {
+      const int line = p - c.firstPeriod + skipped;  // 0-based line of period p
+      const bool fromFile = p >= c.firstPeriod && line < static_cast<int>(c.lines.size());
+      EXPECT_EQ(saved.PriceTable[3][p], fromFile ? line + 1.0f : FixturePrice(3, p)) << p;
+      EXPECT_EQ(saved.PriceTable[2][p], FixturePrice(2, p)) << p;
     }
   }
 }
