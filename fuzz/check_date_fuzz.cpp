@@ -1,15 +1,17 @@
 // Any text as a typed date (after two bytes that place the cursor and the
 // reply column).
 //
-// The check gives a whole YYMMDD number whose month and day exist, or no
-// value after exactly one notice (a beep and a pause), or fails, without a
-// notice, only for a month, day or year beyond the number range.
+// The check gives a real date, a whole YYMMDD number of the date window
+// whose month and day exist, or no value after exactly one notice (a beep
+// and a pause), or fails, without a notice, only for a month or day beyond
+// the number range.
 #include <cmath>
 #include <optional>
 
 #include "fuzz_support.h"
 #include "shell/failure.h"
 #include "shell/notices.h"
+#include "store/date_window.h"
 
 namespace {
 
@@ -19,12 +21,10 @@ using namespace tarvex::fuzzing;
 void CheckDateNumber(const StockList& sl, float date) {
   const double v = date;
   FUZZ_CHECK(v == std::floor(v));
-  // YY is at most two characters: -9..99.
-  FUZZ_CHECK(v >= -90000 + 101 && v <= 991231);
-  const double year = std::floor((v - 101) / 10000);
-  const int monthDay = static_cast<int>(v - year * 10000);
-  const int month = monthDay / 100;
-  const int day = monthDay % 100;
+  // The stored year is two digits, 00..99.
+  FUZZ_CHECK(v >= 101 && v <= 991231 && IsRealDate(v));
+  const int month = static_cast<int>(v) / 100 % 100;
+  const int day = static_cast<int>(v) % 100;
   FUZZ_CHECK(month >= 1 && month <= 12);
   FUZZ_CHECK(day >= 1 && day <= sl.DaysInMonth[month]);
 }

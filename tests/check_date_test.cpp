@@ -37,8 +37,25 @@ TEST(CheckDate, TypedDatesGiveTheirNumberOrTheirNotice) {
       {"2/29/87", 870229.0f, Notice::None},  // no leap-year rule
       {"06/5/88", 880605.0f, Notice::None},
       {" 06/ 5/88", 880605.0f, Notice::None},
-      {"6/20/1988", 190620.0f, Notice::None},  // the year is the two characters after "/"
-      {"12/31/8812", 881231.0f, Notice::None},
+      {"12/31/88 12.50", 881231.0f, Notice::None},  // the year ends at its digits
+      {"6/20/ 88", 880620.0f, Notice::None},
+      {"6/20/8", 80620.0f, Notice::None},  // one digit: the stored year 08, 2008
+      // Four-digit years of the date window, 1986..2085.
+      {"6/20/1988", 880620.0f, Notice::None},
+      {"1/1/1986", 860101.0f, Notice::None},
+      {"12/18/2026", 261218.0f, Notice::None},
+      {"12/18/26", 261218.0f, Notice::None},
+      {"1/7/2000", 107.0f, Notice::None},
+      {"1/7/00", 107.0f, Notice::None},
+      {"1/5/2007", 70105.0f, Notice::None},
+      {"12/31/2085", 851231.0f, Notice::None},
+      {"12/31/1985", std::nullopt, Notice::Date},
+      {"1/1/2086", std::nullopt, Notice::Date},
+      {"12/31/8812", std::nullopt, Notice::Date},
+      {"6/20/198", std::nullopt, Notice::Date},    // three digits
+      {"6/20/19880", std::nullopt, Notice::Date},  // five digits
+      {"6/20/", std::nullopt, Notice::Date},       // no year
+      {"6/20/x88", std::nullopt, Notice::Date},
       {"6/20.5/88", 880620.0f, Notice::None},  // a day's fraction is dropped
       {"4/31/88", std::nullopt, Notice::Date},
       {"2/30/88", std::nullopt, Notice::Date},

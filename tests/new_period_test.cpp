@@ -61,7 +61,10 @@ TEST(NewPeriod, IsPlacedInDateOrder) {
       {"after all ten", 10, "3/1/87", 870301, 11},
       {"between 3 and 4", 10, "1/13/87", 870113, 4},
       {"before all", 10, "12/31/86", 861231, 1},
-      {"four-digit year sorts first", 10, "6/20/1987", 190620, 1},
+      {"four-digit year", 10, "2/2/1987", 870202, 7},
+      {"2026 after the 1980s", 10, "12/18/26", 261218, 11},
+      {"2026 typed with four digits", 10, "12/18/2026", 261218, 11},
+      {"full list, 2000 after all", 52, "1/7/2000", 107, 52},
       {"full list, after all", 52, "12/1/87", 871201, 52},
       {"full list, between 1 and 2", 52, "1/3/87", 870103, 1},
   };

@@ -68,6 +68,7 @@ TEST(EditDates, TheFirstPeriodWithTheDateIsChanged) {
   const std::vector<Case> cases = {
       {"6/20/88", "6/21/88", {880613, 880621, 880627, 880620}},  // the later twin stays
       {"06/20/88", "06/22/88", {880613, 880622, 880627, 880620}},
+      {"6/20/1988", "1/7/2000", {880613, 107, 880627, 880620}},  // four-digit years
       {"6/13/88", "12/31/87", {871231, 880620, 880627, 880620}},  // order is not checked
       {"6/27/88", "6/13/88", {880613, 880620, 880613, 880620}},   // nor other periods' dates
   };
@@ -99,7 +100,7 @@ TEST(EditDates, ADateNoPeriodCarriesIsNotFound) {
   };
   const std::vector<Case> cases = {
       {kDates, "6/30/88"},
-      {kDates, "6/20/1988"},  // the year is "19"
+      {kDates, "6/20/1987"},
       {kDates, "6/20/87"},
       {full, "6/20/88"},
       {{}, "6/20/88"},  // a list without periods
@@ -134,6 +135,9 @@ TEST(EditDates, ARefusedDateShowsItsNoticeThenTheMainMenu) {
       {{ENTER}, 15, "INVALID FORMAT"},
       {{"13/01/88", ENTER}, 15, "INVALID DATE"},
       {{"2/30/88", ENTER}, 15, "INVALID DATE"},
+      {{"6/20/2088", ENTER}, 15, "INVALID DATE"},  // outside the date window
+      {{"6/20/198", ENTER}, 15, "INVALID DATE"},
+      {{"6/20/88", ENTER, "1/7/1900", ENTER}, 17, "INVALID DATE"},
       {{"6/20/88", ENTER, "6/31/88", ENTER}, 17, "INVALID DATE"},
       {{"6/20/88", ENTER, "620", ENTER}, 17, "INVALID FORMAT"},
       {{"6/20/88", ENTER, ENTER}, 17, "INVALID FORMAT"},

@@ -121,12 +121,29 @@ TEST(FindPriceColumn, TheBlankThatEndsFieldFour) {
   }
 }
 
-TEST(NumericDate, SixDigitsOrAFourDigitYear) {
-  EXPECT_EQ(NumericDate("860620 12.00"), 860620.0f);
-  EXPECT_EQ(NumericDate("19860620 12.00"), 860620.0f);
-  EXPECT_EQ(NumericDate("870105"), 870105.0f);
-  EXPECT_EQ(NumericDate("8606"), 6.0f);  // "06" from position 3
-  EXPECT_EQ(NumericDate("199912315"), 991231.0f);
+TEST(NumericDate, SixDigitsOrEightWithAFourDigitYear) {
+  const struct {
+    const char* line;
+    float date;
+  } cases[] = {
+      {"860620 12.00", 860620},
+      {"19860620 12.00", 860620},
+      {"880620 1 2 3 4", 880620},
+      {"19880620 1 2 3 4", 880620},
+      {"261218 1 2 3 4", 261218},  // 2026: six digits through the window
+      {"20261218 1 2 3 4", 261218},
+      {"000107 1 2 3 4", 107},
+      {"20000107 1 2 3 4", 107},
+      {"20070105", 70105},
+      {"870105", 870105},
+      {"199912315", 991231},   // eight digits begin the line
+      {"20851231 1", 851231},
+      {"19851231 1 2 3 4", 0},  // outside the window: no date
+      {"20860101 1 2 3 4", 0},
+      {"8606", 8606},           // fewer than eight digits: the first six
+      {"2026121 1", 202612},    // seven digits: the first six
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumericDate(c.line), c.date) << c.line;
 }
 
 // Reads a whole file from the given bytes: the first data line's date and

@@ -272,7 +272,7 @@ TEST(PriceImport, FreshListStopsAtALineBefore1986) {
   Session s;
   LoadList(s, {0});
   s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860110, 2) + Line(860117, 3) +
-                              Line(851227, 4) + Line(860124, 5));
+                              Line(19851227, 4) + Line(860124, 5));
   Import(s, {ENTER, "1", ENTER});
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.PeriodCount, 2);
@@ -387,7 +387,7 @@ TEST(PriceImport, EarlyStartStoresTheFirstPriceFromTheListsFirstPeriodOn) {
 TEST(PriceImport, EarlyStartEndingBeforeTheFirstPeriodStoresTheLastLine) {
   Session s;
   LoadList(s, {860110, 860117, 860124});
-  s.WriteFile("CHPS.DAT", Line(851220, 1) + Line(851227, 2) + Line(860103, 3));
+  s.WriteFile("CHPS.DAT", Line(19851220, 1) + Line(19851227, 2) + Line(19860103, 3));
   Import(s, {ENTER, "1", ENTER});
   EXPECT_EQ(Price(s, 1, 1), 3);
   EXPECT_EQ(Price(s, 1, 2), Listed(1, 2));

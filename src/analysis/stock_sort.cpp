@@ -12,6 +12,7 @@
 #include "shell/main_menu.h"
 #include "shell/notices.h"
 #include "shell/windrout.h"
+#include "store/date_window.h"
 #include "store/list_file.h"
 
 namespace tarvex {
@@ -115,7 +116,7 @@ bool SharePeriods(const std::array<ListPeriods, kListCount>& lists) {
   for (const ListPeriods& other : lists) {
     if (other.count != first.count) return false;
     for (int p = 1; p <= first.count; ++p) {
-      if (other.dates[p] != first.dates[p]) return false;
+      if (!SameDate(other.dates[p], first.dates[p])) return false;
     }
   }
   return true;

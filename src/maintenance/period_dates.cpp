@@ -2,6 +2,7 @@
 
 #include "shell/conversions.h"
 #include "shell/notices.h"
+#include "store/date_window.h"
 
 namespace tarvex {
 
@@ -40,7 +41,7 @@ void EditPeriodDates(RunState& rs) {
   int found = 0;
   const int periods = RoundToWhole(sl.PeriodCount);
   for (int j = 1; j <= periods && found == 0; ++j) {
-    if (sl.PeriodDates[j] == *date) found = j;
+    if (SameDate(sl.PeriodDates[j], *date)) found = j;
   }
 
   if (found != 0) {

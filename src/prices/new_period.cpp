@@ -8,6 +8,7 @@
 #include "shell/conversions.h"
 #include "shell/main_menu.h"
 #include "shell/notices.h"
+#include "store/date_window.h"
 
 namespace tarvex {
 
@@ -19,7 +20,7 @@ constexpr int kTooEarlyPause = 1500;
 // The highest period of the list dated exactly `dateNumber`; 0 if none.
 int PeriodDated(const StockList& sl, float dateNumber) {
   for (int p = WholePeriodCount(sl); p >= 1; --p) {
-    if (sl.PeriodDates[p] == dateNumber) return p;
+    if (SameDate(sl.PeriodDates[p], dateNumber)) return p;
   }
   return 0;
 }
@@ -63,7 +64,7 @@ int PlaceNewPeriod(StockList& sl, float dateNumber) {
   const int stocks = WholeStockCount(sl);
   int k = 0;
   for (int p = periods; p >= 1; --p) {
-    if (sl.PeriodDates[p] < dateNumber) {
+    if (DateBefore(sl.PeriodDates[p], dateNumber)) {
       k = p;
       break;
     }

@@ -1,5 +1,6 @@
 #include "prices/price_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include "shell/conversions.h"
 #include "shell/failure.h"
+#include "store/date_window.h"
 
 namespace tarvex {
 
@@ -15,8 +17,10 @@ namespace {
 constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kEndOfFile = 26;  // Ctrl-Z
-constexpr float kRealDate = 860000;
-constexpr float kFourDigitYear = 300000;
+// A letter among the first four characters makes a line slashed only while
+// the whole line reads below this number.
+constexpr float kSlashedLineLimit = 860000;
+constexpr int kLongDateDigits = 8;
 
 [[noreturn]] void FailWith(const char* what, int error) {
   throw RunFailure(std::string(what) + ": " + std::strerror(error));
@@ -118,7 +122,7 @@ DateStyle DetectDateStyle(std::string_view line) {
   for (int i = 0; i < 4; ++i) {
     const int c = static_cast<unsigned char>(line[i]);
     if (c < '0') return DateStyle::Slashed;
-    if (c > '9' && TextToNumber(line) < kRealDate) return DateStyle::Slashed;
+    if (c > '9' && TextToNumber(line) < kSlashedLineLimit) return DateStyle::Slashed;
   }
   return DateStyle::Numeric;
 }
@@ -140,9 +144,16 @@ int FindPriceColumn(std::string_view line, int start) {
 }
 
 float NumericDate(std::string_view line) {
-  float d = TextToNumber(LeftPart(line, 6));
-  if (d < kFourDigitYear) d = TextToNumber(MidPart(line, 3, 6));
-  return d;
+  const bool longDate =
+      line.size() >= kLongDateDigits &&
+      std::all_of(line.begin(), line.begin() + kLongDateDigits,
+                  [](char c) { return c >= '0' && c <= '9'; });
+  if (!longDate) return TextToNumber(LeftPart(line, 6));
+  int year = 0;
+  for (int i = 0; i < 4; ++i) year = year * 10 + (line[i] - '0');
+  const std::optional<int> stored = TwoDigitYear(year);
+  if (!stored) return 0;  // outside the date window: no date
+  return static_cast<float>(*stored * 10000) + TextToNumber(MidPart(line, 5, 4));
 }
 
 // ---- one file ---------------------------------------------------------------

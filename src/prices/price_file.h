@@ -4,7 +4,7 @@
 // A data line holds fields separated by blanks: the date first, the price
 // last (the text after the blank that ends field 4). Leading lines that read
 // as 0 (titles, headings) come before the first data line, which fixes the
-// date style for the file: numeric YYMMDD (or 19YYMMDD), or slashed
+// date style for the file: numeric YYMMDD (or YYYYMMDD), or slashed
 // month/day/year.
 #pragma once
 
@@ -67,8 +67,10 @@ DateStyle DetectDateStyle(std::string_view line);
 // than four field ends, or a blank at position 1, throw RunFailure.
 int FindPriceColumn(std::string_view line, int start);
 
-// The numeric date of a line: its first six characters as a number, or,
-// when that is below 300000 (a four-digit year), the six from position 3.
+// The numeric date of a line, as a stored date YYMMDD. A line that begins
+// with eight digits has the date YYYYMMDD, 0 (no date) when its year lies
+// outside the date window; any other line has its first six characters
+// as YYMMDD.
 float NumericDate(std::string_view line);
 
 // One price file, read line by line.

@@ -9,6 +9,7 @@
 #include "shell/failure.h"
 #include "shell/main_menu.h"
 #include "shell/notices.h"
+#include "store/date_window.h"
 #include "store/list_file.h"
 #include "store/reset_list.h"
 
@@ -16,8 +17,6 @@ namespace tarvex {
 
 namespace {
 
-// Dates above this count as real dates (1986 on); below it as missing.
-constexpr float kRealDate = 860000;
 // The period one past a full list, where a file may run on to.
 constexpr int kLastReadPeriod = kMaxPeriods + 1;
 
@@ -45,7 +44,7 @@ float& PriceOf(StockList& sl, int slot, int period) {
 // and a later save would otherwise take for this list's.
 void CountAllPeriods(StockList& sl) {
   const int count = RoundToWhole(sl.PeriodCount);
-  if (DateOf(sl, count) >= kRealDate) return;
+  if (IsRealDate(DateOf(sl, count))) return;
   for (int p = count + 1; p <= kMaxPeriods; ++p) {
     sl.PeriodDates[p] = 0;
     for (int s = 1; s <= kMaxStocks; ++s) sl.PriceTable[s][p] = 0;
@@ -153,14 +152,14 @@ void LoadFreshList(StockList& sl, int slot, PriceFile& file) {
   try {
     while (!file.AtEnd() && j <= kLastReadPeriod) {
       const float date = file.NextLine();
-      if (j > kMaxPeriods && date > kRealDate) {
+      if (j > kMaxPeriods && IsRealDate(date)) {
         for (int p = 1; p <= kMaxPeriods; ++p) {
           sl.PeriodDates[p] = sl.PeriodDates[p + 1];
           sl.PriceTable[slot][p] = sl.PriceTable[slot][p + 1];
         }
         j = kMaxPeriods;
       }
-      if (!(date > kRealDate && date > DateOf(sl, j))) break;
+      if (!(IsRealDate(date) && DateBefore(DateOf(sl, j), date))) break;
       const float price = file.Price();
       DateOf(sl, j) = date;
       PriceOf(sl, slot, j) = price;
@@ -182,17 +181,17 @@ Visit MatchDates(RunState& rs, int slot, PriceFile& file, int j, EarlyLine early
   StockList& sl = rs.list;
   while (!file.AtEnd() && j <= kLastReadPeriod) {
     const float date = file.NextLine();
-    if (date != DateOf(sl, j) && !ContinuePastDate(rs, date)) {
+    if (!SameDate(date, DateOf(sl, j)) && !ContinuePastDate(rs, date)) {
       // Abandoned: the stock's prices are cleared and nothing is saved.
       for (int p = 1; p <= kLastReadPeriod; ++p) sl.PriceTable[slot][p] = 0;
       MainMenu(rs);
       return Visit::Ended;
     }
-    if (DateOf(sl, j) > date) {
+    if (DateBefore(date, DateOf(sl, j))) {
       if (early == EarlyLine::Restart) j = 1;
       continue;
     }
-    while (DateOf(sl, j) < date && DateOf(sl, j) > kRealDate) ++j;
+    while (DateBefore(DateOf(sl, j), date) && IsRealDate(DateOf(sl, j))) ++j;
     PriceOf(sl, slot, j) = file.Price();
     ++j;
   }
@@ -204,7 +203,7 @@ Visit MatchDates(RunState& rs, int slot, PriceFile& file, int j, EarlyLine early
 Visit LoadEarlyStart(RunState& rs, int slot, PriceFile& file, float firstDate) {
   StockList& sl = rs.list;
   float date = firstDate;
-  while (date < DateOf(sl, 1) && !file.AtEnd()) date = file.NextLine();
+  while (DateBefore(date, DateOf(sl, 1)) && !file.AtEnd()) date = file.NextLine();
   PriceOf(sl, slot, 1) = file.Price();
   return MatchDates(rs, slot, file, 2, EarlyLine::Skip);
 }
@@ -217,9 +216,9 @@ Visit LoadInRange(RunState& rs, int slot, PriceFile& file, float firstDate) {
   const int count = RoundToWhole(sl.PeriodCount);
   int k = 0;
   for (int p = 1; p <= count; ++p) {
-    if (DateOf(sl, p) <= firstDate) ++k;
+    if (!DateBefore(firstDate, DateOf(sl, p))) ++k;
   }
-  if (k >= count && DateOf(sl, count) > kRealDate) {
+  if (k >= count && IsRealDate(DateOf(sl, count))) {
     con.MoveCursor(16, 20);
     con.Beep();
     con.PrintText("NEW INPUT STARTS AFTER END OF DATA BASE");
@@ -255,11 +254,11 @@ Visit ReadStockFile(RunState& rs, int slot) {
   con.EndLine();
   const float firstDate = file.FirstDate();
 
-  if (DateOf(sl, RoundToWhole(sl.PeriodCount)) < kRealDate) {
+  if (!IsRealDate(DateOf(sl, RoundToWhole(sl.PeriodCount)))) {
     LoadFreshList(sl, slot, file);
     return Visit::GoesOn;
   }
-  if (firstDate < DateOf(sl, 1)) return LoadEarlyStart(rs, slot, file, firstDate);
+  if (DateBefore(firstDate, DateOf(sl, 1))) return LoadEarlyStart(rs, slot, file, firstDate);
   return LoadInRange(rs, slot, file, firstDate);
 }
 

@@ -1,9 +1,11 @@
 #include "shell/notices.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "shell/conversions.h"
 #include "shell/failure.h"
+#include "store/date_window.h"
 
 namespace tarvex {
 
@@ -32,6 +34,23 @@ void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyWid
   con.PrintText(Blanks(noticeWidth));
   con.MoveCursor(replyRow, rs.ReplyColumn);
   con.PrintText(Blanks(replyWidth));
+}
+
+// The stored two-digit year of the text after the second slash: its
+// digits, blanks before them skipped. One or two digits are the stored year
+// itself; four digits are a year of the date window, 1986..2085. No digit,
+// three digits, five or more, or four outside the window: no year.
+std::optional<std::int32_t> TypedYear(std::string_view rest) {
+  std::size_t start = 0;
+  while (start < rest.size() && rest[start] == ' ') ++start;
+  std::size_t end = start;
+  while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
+  const std::size_t count = end - start;
+  if (count == 0 || count == 3 || count > 4) return std::nullopt;
+  int value = 0;
+  for (std::size_t k = start; k < end; ++k) value = value * 10 + (rest[k] - '0');
+  if (count <= 2) return value;
+  return TwoDigitYear(value);
 }
 
 }  // namespace
@@ -127,19 +146,19 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text) {
   }
   const float month = TextToNumber(LeftPart(text, i - 1));
   const float day = TextToNumber(MidPart(text, i + 1, j - i - 1));
-  const std::int32_t year = RoundToWhole(TextToNumber(MidPart(text, j + 1, 2)));
+  const std::optional<std::int32_t> year = TypedYear(MidPart(text, j + 1));
 
   // A month with a fraction would spill into the day digits (12.4 -> day 71).
   if (month < 1 || month > 12 || month != Floor(month)) {
     InvalidDateNotice(rs);
     return std::nullopt;
   }
-  if (day < 1 || day > rs.list.DaysInMonth[RoundToWhole(month)]) {
+  if (day < 1 || day > rs.list.DaysInMonth[RoundToWhole(month)] || !year) {
     InvalidDateNotice(rs);
     return std::nullopt;
   }
   // A day with a fraction (20.5) lies within the month and drops it here.
-  const std::int32_t yearPart = year * 10000;
+  const std::int32_t yearPart = *year * 10000;
   return static_cast<float>(Floor(yearPart + static_cast<double>(month) * 100 + day));
 }
 

@@ -38,8 +38,10 @@ void BadSelectionNotice(RunState& rs);
 // "DATA ERROR" on row 18 with a beep and a pause; the caller goes on.
 void DataErrorNotice(RunState& rs);
 
-// Checks a date typed as MM/DD/YY. Returns it as the whole number YYMMDD,
-// or no value after the invalid-format or invalid-date notice.
+// Checks a date typed as MM/DD/YY or MM/DD/YYYY. Returns it as the whole
+// number YYMMDD, or no value after the invalid-format or invalid-date
+// notice. A four-digit year must lie within the date window (1986..2085);
+// a year of no digit, of three, or of five or more is an invalid date.
 std::optional<float> CheckDate(RunState& rs, const std::string& text);
 
 }  // namespace tarvex

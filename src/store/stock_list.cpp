@@ -1,6 +1,5 @@
 #include "store/stock_list.h"
 
-#include "shell/conversions.h"
 
 namespace tarvex {
 
@@ -18,12 +17,6 @@ void StockList::FillConstantTables() {
   for (int m = 1; m <= 12; ++m) DaysInMonth[m] = kDays[m - 1];
   static const char* const kLetters[6] = {"", "E", "D", "C", "B", "A"};
   for (int t = 0; t <= 5; ++t) TimelinessLetters[t] = kLetters[t];
-}
-
-std::string DateText(double d) {
-  // " 880620" gives 06/20/88; a date of 0 (" 0") gives "/ 0/0".
-  const std::string t = NumberToText(d);
-  return MidPart(t, 4, 2) + "/" + RightPart(t, 2) + "/" + MidPart(t, 2, 2);
 }
 
 }  // namespace tarvex

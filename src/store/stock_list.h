@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "store/date_window.h"
+
 namespace tarvex {
 
 constexpr int kSlots = 92;        // stock slots 0..91 (1..90 in use)
@@ -18,7 +20,7 @@ struct StockList {
   // PriceTable[slot][period]; 0 means no price.
   std::array<std::array<float, kPeriods>, kSlots> PriceTable{};
   std::array<std::string, kSlots> StockNames{};
-  std::array<float, kPeriods> PeriodDates{};   // YYMMDD, 0 = no date
+  std::array<float, kPeriods> PeriodDates{};   // YYMMDD (store/date_window.h), 0 = no date
   std::array<float, kSlots> EpsRank{};         // 1..99, 0 = not entered
   std::array<float, kSlots> Timeliness{};      // 1..5 (E..A), 0 = not entered
   std::array<float, kHistory> IndicatorHistory{};
@@ -39,8 +41,5 @@ struct StockList {
 
   void FillConstantTables();
 };
-
-// MM/DD/YY of a stored date; an undated period gives "/ 0/0".
-std::string DateText(double d);
 
 }  // namespace tarvex
