@@ -33,6 +33,16 @@ TEST(StartUp, TitleThenFirstSelectionKeepsTheName) {
   EXPECT_EQ(s.rs->con.CursorColumn(), 61);
 }
 
+TEST(StartUp, KeysTypedDuringTheTitleKeepItsPauseAndAnswerTheSelection) {
+  Session s;
+  s.backend.typedDuringPauses = {{1200, ENTER}};
+  s.Run();
+  ASSERT_GE(s.backend.pauses.size(), 2u);
+  EXPECT_EQ(s.backend.pauses[0], 3000);
+  EXPECT_EQ(s.backend.pauses[1], 1800);
+  EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+}
+
 TEST(StartUp, TitleScreenTexts) {
   Session s;
   s.backend.keepFrames = true;
