@@ -2,6 +2,10 @@
 // meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "support/session.h"
 
 namespace tarvex {
@@ -136,7 +140,22 @@ TEST(MainMenu, TenThousandRoundTripsRunInConstantStack) {
   s.Keys({ENTER});
   for (int i = 0; i < 10000; ++i) s.Keys({"8", ENTER});
   s.Keys({ESC});
+  // The deepest frame seen while the program looks for keys, over the first
+  // hundred round trips and over all the others. Every round trip takes the
+  // same paths, so the later ones reach no deeper (the stack grows down).
+  const std::size_t keys = s.backend.KeysLeft();
+  std::uintptr_t firstDeepest = UINTPTR_MAX;
+  std::uintptr_t laterDeepest = UINTPTR_MAX;
+  s.backend.typedBetweenSteps = [&]() -> std::optional<Key> {
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::uintptr_t& deepest = keys - s.backend.KeysLeft() <= 200 ? firstDeepest : laterDeepest;
+    deepest = std::min(deepest, frame);
+    return std::nullopt;
+  };
   EXPECT_TRUE(s.Run());
+  ASSERT_NE(laterDeepest, UINTPTR_MAX);
+  EXPECT_GE(laterDeepest, firstDeepest)
+      << "the stack grew by " << firstDeepest - laterDeepest << " bytes";
 }
 
 TEST(EventKeys, F1AtTheMainMenuSendsAFormFeedAndTheMenuWaitsOn) {
