@@ -141,8 +141,9 @@ TEST(MainMenu, TenThousandRoundTripsRunInConstantStack) {
   for (int i = 0; i < 10000; ++i) s.Keys({"8", ENTER});
   s.Keys({ESC});
   // The deepest frame seen while the program looks for keys, over the first
-  // hundred round trips and over all the others. Every round trip takes the
-  // same paths, so the later ones reach no deeper (the stack grows down).
+  // two hundred keys (start-up and a hundred round trips) and over all the
+  // others. Every round trip takes the same paths, so the later ones reach
+  // no deeper (the stack grows down).
   const std::size_t keys = s.backend.KeysLeft();
   std::uintptr_t firstDeepest = UINTPTR_MAX;
   std::uintptr_t laterDeepest = UINTPTR_MAX;
