@@ -114,6 +114,36 @@ TEST(BuySellEngine, WorkedCases) {
       // A strength of exactly 0.9: rule b (below 0.9) does not hold, h does.
       {"strength exactly 0.9", Join({Repeat(6, 10), {9}}), 70, 3, "BUY", "--", 0, 9.857142f, 9,
        15, 0.9f},
+      // Each of these sits exactly on one limit of a rule, where the strict
+      // comparison decides.
+      // Rule a: a strength of exactly 0.98, between two and four spreads
+      // below the mean (h does not reach).
+      {"rule a, strength exactly 0.98", Join({Repeat(2, 11), Repeat(6, 10), {9.8f}}), 70, 3,
+       "HOLD/WAIT", "--", 0, 10.2000008f, 9.8f, 15, 0.98f},
+      // Rules a and h: timeliness 2 is not above 2.
+      {"fall, timeliness 2", fall, 70, 2, "HOLD/WAIT", "--", 0, 28.333334f, 20, 109, 1},
+      {"strength exactly 0.9, timeliness 2", Join({Repeat(6, 10), {9}}), 70, 2, "HOLD/WAIT",
+       "B$", 8.75f, 9.857142f, 9, 15, 0.9f},
+      // Rules d and e: a strength of exactly 0.9 between two and four spreads
+      // above the mean.
+      {"rule d, strength exactly 0.9", Join({Repeat(40, 8.625f), Repeat(6, 10), {9}}), 70, 3,
+       "HOLD/WAIT", "B$", 7.875f, 8.808511f, 9, 7, 0.9f},
+      // Rule f: a strength of exactly 1.1 below the mean, and a latest price
+      // equal to the mean.
+      {"rule f, strength exactly 1.1", Join({Repeat(3, 20), Repeat(6, 10), {11}}), 70, 4,
+       "HOLD/WAIT", "--", 0, 13.1f, 11, 121, 1.1f},
+      {"rule f, latest price at the mean", Join({Repeat(6, 30), Repeat(6, 10), {20}}), 70, 4,
+       "HOLD/WAIT", "S$", 40, 20, 20, 144, 2},
+      // Rule h: a strength of exactly 0.8 leaves rule e's SELL.
+      {"rule h, strength exactly 0.8", Join({Repeat(20, 20), Repeat(6, 10), {8}}), 70, 4, "SELL",
+       "--", 0, 17.333334f, 8, 52, 0.8f},
+      // A strength of exactly 0.92 gives no buy projection.
+      {"strength exactly 0.92", Join({Repeat(2, 11), Repeat(6, 25), {23}}), 70, 3, "HOLD/WAIT",
+       "--", 0, 21.666666f, 23, 99, 0.92f},
+      // Timeliness 1 is entered, not defaulted.
+      {"drop, timeliness 1", drop, 70, 1, "CONS A SELL", "B$", 9.5f, 19, 10, 55, 0.5f},
+      // A full list of 52 periods.
+      {"52 at 20", Repeat(52, 20), 70, 3, "HOLD/WAIT", "--", 0, 20, 20, 0, 1},
       // A swing wider than the mean: volatility above 1000.
       {"wide swing", {1, 1, 1, 1, 1, 999, 1}, 70, 3, "SELL", "--", 0, 143.571426f, 1, 1072,
        static_cast<float>(1 / std::sqrt(998006.0 / 6))},
@@ -207,6 +237,13 @@ TEST(BuySellEngine, StrengthCarriedWhenTheRecentMeanIsTooSmall) {
   EXPECT_EQ(cents.results.StrengthRatio[1], 0.95f);
   EXPECT_EQ(cents.results.ProjectionMark[1], "--");
   EXPECT_FLOAT_EQ(cents.results.MeanPrice[1], 0.05f);
+
+  // Six recent prices of 0.1: a recent mean of exactly 0.1 is not above it
+  // either (the carried strength is weighted, which EPS 70 leaves as it is).
+  OneStock tenth(Repeat(7, 0.1f), 70, 3);
+  tenth.results.StrengthRatio[1] = 0.95f;
+  tenth.Analyse();
+  EXPECT_FLOAT_EQ(tenth.results.StrengthRatio[1], 0.95f);
 }
 
 TEST(BuySellEngine, StockWithoutPricesKeepsItsResults) {

@@ -340,5 +340,15 @@ TEST_F(ConsoleTest, PausesAreRecorded) {
   EXPECT_EQ(backend.pauses, (std::vector<int>{1500, 200}));
 }
 
+TEST_F(ConsoleTest, PauseCutShortByTypedKeysLastsItsWholeLength) {
+  backend.typedDuringPauses = {{1000, "a"}, {1500, "b"}};
+  con.Pause(3000);
+  EXPECT_EQ(backend.pauses, (std::vector<int>{3000, 2000, 500}));
+  EXPECT_EQ(backend.slept, 3000);
+  // The keys wait, in the order typed, for the next read.
+  EXPECT_EQ(con.WaitKey(), "a");
+  EXPECT_EQ(con.WaitKey(), "b");
+}
+
 }  // namespace
 }  // namespace tarvex

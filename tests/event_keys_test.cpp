@@ -27,11 +27,9 @@ void WriteLists(Session& s, int a, int b, int c) {
   rs.list = StockList{};
 }
 
-std::string FormLines(const Session& s, int list, int stocks) {
-  Session scratch;  // only for the names FillRichList gives
+std::string FormLines(int list, int stocks) {
   StockList sl;
   FillRichList(sl, stocks, 3, list * 100);
-  (void)s;
   std::string out;
   for (int i = 1; i <= 30; ++i) {
     std::string line = " " + std::to_string(i) + " ) " + (i <= stocks ? sl.StockNames[i] : "----");
@@ -57,8 +55,8 @@ TEST(InputListForm, PrintsTwoPagesAndEndsWithListThreeCurrent) {
   Session s;
   WriteLists(s, 5, 30, 2);
   s.Run({"2", F2});
-  const std::string expected = kHeading + FormLines(s, 1, 5) + FormLines(s, 2, 30) + "\f\r\n" +
-                               kHeading + FormLines(s, 3, 2) + kIndicatorForm;
+  const std::string expected = kHeading + FormLines(1, 5) + FormLines(2, 30) + "\f\r\n" +
+                               kHeading + FormLines(3, 2) + kIndicatorForm;
   EXPECT_EQ(s.Printer(), expected);
   EXPECT_EQ(s.rs->list.CurrentList, 3);
   EXPECT_EQ(s.rs->list.AllListsMode, 0);
@@ -92,7 +90,7 @@ TEST(InputListForm, MissingListFileGivesTheNoticeAndTheMenu) {
   WriteLists(s, 3, 3, 3);
   std::filesystem::remove(s.dir / "DATA2.LIS");
   s.Run({"1", F2});
-  EXPECT_EQ(s.Printer(), kHeading + FormLines(s, 1, 3));
+  EXPECT_EQ(s.Printer(), kHeading + FormLines(1, 3));
   EXPECT_EQ(s.rs->list.AllListsMode, 0);
   EXPECT_EQ(s.rs->list.CurrentList, 2);
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
@@ -114,10 +112,16 @@ TEST(InputListForm, PrinterFailureStopsTheFormWithTheNotice) {
   Session s;
   WriteLists(s, 1, 1, 1);
   std::filesystem::create_directory(s.dir / "LPT1.PRN");  // cannot be opened for writing
+  s.backend.keepPauseScreens = true;
   s.Run({"1", F2});
   EXPECT_EQ(s.rs->list.AllListsMode, 0);
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
   EXPECT_GE(s.backend.bells, 1);
+  // The notice is what showed during the last pause, before the menu.
+  ASSERT_FALSE(s.backend.pauses.empty());
+  EXPECT_EQ(s.backend.pauses.back(), 1500);
+  EXPECT_EQ(s.backend.pauseScreens.back().RowText(1),
+            std::string(31, ' ') + "NO STOCKS IN LIST" + std::string(32, ' '));
 }
 
 }  // namespace

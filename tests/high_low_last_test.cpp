@@ -214,7 +214,6 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
                            : LeftOnly(left);
   }
   rows[10] = Both(Half("S10", "  2.00", "  2.00", "  2.00"), Half("GHOST", zero, zero, zero));
-  EXPECT_EQ(rows[2].substr(0, 40), std::string(40, ' '));
 
   std::string printed = kHeader + "\r\n";
   for (int r = 1; r <= 15; ++r) printed += rows[r] + "\r\n";
@@ -224,6 +223,8 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   EXPECT_EQ(s.Row(4), kHeader);
   EXPECT_EQ(s.Row(5), "");
   for (int r = 1; r <= 15; ++r) EXPECT_EQ(s.Row(5 + r), rows[r]) << "row " << r;
+  // Row 2's left half is left out whole, its bar included.
+  EXPECT_EQ(s.RawRow(7).substr(0, 40), std::string(40, ' '));
   EXPECT_EQ(s.Row(23), "");
   EXPECT_TRUE(s.backend.pauses.empty());
 }

@@ -82,6 +82,16 @@ TEST(MissingDataNotices, ShowTheirLineThenLeaveForTheMainMenu) {
   }
 }
 
+TEST(MissingDataNotices, KeyTypedDuringTheNoticeKeepsItShownForItsWholeLength) {
+  NoticeBench b;
+  b.backend.typedDuringPauses = {{400, "5"}};
+  b.rs.con.MoveCursor(6, 1);
+  EXPECT_THROW(NoPricesNotice(b.rs), ToMainMenu);
+  EXPECT_EQ(b.backend.pauses, (std::vector<int>{1500, 1100}));
+  ASSERT_EQ(b.backend.atPause.size(), 2u);
+  EXPECT_EQ(b.backend.atPause[1].RowText(6), Pad(std::string(31, ' ') + "NO PRICES IN LIST", 80));
+}
+
 // ---- notices that erase themselves and the reply --------------------------
 
 // A prompt "RATIO " at row 10, column 20, with the reply typed from column 26.

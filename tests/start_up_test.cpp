@@ -2,6 +2,10 @@
 // meets them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "support/session.h"
 
 namespace tarvex {
@@ -31,6 +35,16 @@ TEST(StartUp, TitleThenFirstSelectionKeepsTheName) {
   EXPECT_EQ(s.RawRow(18).substr(20, 40), "WHICH STOCK LIST DO YOU WANT (1,2,OR 3) ");
   EXPECT_EQ(s.rs->con.CursorRow(), 18);
   EXPECT_EQ(s.rs->con.CursorColumn(), 61);
+}
+
+TEST(StartUp, KeysTypedDuringTheTitleKeepItsPauseAndAnswerTheSelection) {
+  Session s;
+  s.backend.typedDuringPauses = {{1200, ENTER}};
+  s.Run();
+  ASSERT_GE(s.backend.pauses.size(), 2u);
+  EXPECT_EQ(s.backend.pauses[0], 3000);
+  EXPECT_EQ(s.backend.pauses[1], 1800);
+  EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
 }
 
 TEST(StartUp, TitleScreenTexts) {
@@ -126,7 +140,23 @@ TEST(MainMenu, TenThousandRoundTripsRunInConstantStack) {
   s.Keys({ENTER});
   for (int i = 0; i < 10000; ++i) s.Keys({"8", ENTER});
   s.Keys({ESC});
+  // The deepest frame seen while the program looks for keys, over the first
+  // two hundred keys (start-up and a hundred round trips) and over all the
+  // others. Every round trip takes the same paths, so the later ones reach
+  // no deeper (the stack grows down).
+  const std::size_t keys = s.backend.KeysLeft();
+  std::uintptr_t firstDeepest = UINTPTR_MAX;
+  std::uintptr_t laterDeepest = UINTPTR_MAX;
+  s.backend.typedBetweenSteps = [&]() -> std::optional<Key> {
+    const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    std::uintptr_t& deepest = keys - s.backend.KeysLeft() <= 200 ? firstDeepest : laterDeepest;
+    deepest = std::min(deepest, frame);
+    return std::nullopt;
+  };
   EXPECT_TRUE(s.Run());
+  ASSERT_NE(laterDeepest, UINTPTR_MAX);
+  EXPECT_GE(laterDeepest, firstDeepest)
+      << "the stack grew by " << firstDeepest - laterDeepest << " bytes";
 }
 
 TEST(EventKeys, F1AtTheMainMenuSendsAFormFeedAndTheMenuWaitsOn) {

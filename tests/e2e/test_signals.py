@@ -35,11 +35,15 @@ def sigint_and_sighup_restore_the_terminal(binary):
 
 def twice_sigterm_restores_the_terminal(binary):
     # The second signal may come before the program acts on the first: the
-    # handler then restores the terminal itself.
+    # handler then restores the terminal itself. It may also come after the
+    # first has ended the program, which is gone by then.
     def twice(t):
         pid = t.program_pid()
         os.kill(pid, signal.SIGTERM)
-        os.kill(pid, signal.SIGTERM)
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
     end_by(binary, twice, 128 + signal.SIGTERM, at_menu=True)
 
 

@@ -16,9 +16,26 @@ Key ScriptedBackend::WaitKey() {
   return k;
 }
 
+std::optional<Key> ScriptedBackend::ReadAvailable() {
+  if (!arrived_.empty()) {
+    Key k = arrived_.front();
+    arrived_.pop_front();
+    return k;
+  }
+  return typedBetweenSteps ? typedBetweenSteps() : std::nullopt;
+}
+
 int ScriptedBackend::Sleep(int counts) {
   pauses.push_back(counts);
   if (keepPauseScreens) pauseScreens.push_back(lastPresented_);
+  if (!typedDuringPauses.empty() && typedDuringPauses.front().after < counts) {
+    const PauseKey typed = typedDuringPauses.front();
+    typedDuringPauses.pop_front();
+    arrived_.push_back(typed.key);
+    slept += typed.after;
+    return counts - typed.after;
+  }
+  slept += counts;
   return 0;
 }
 

@@ -28,16 +28,25 @@ class ScriptedBackend : public Backend {
   // Keys of the script are "typed" only when the program asks for one, so
   // an event key acts at the wait where the script places it. A test can
   // type a key between two steps through `typedBetweenSteps`.
-  std::optional<Key> ReadAvailable() override {
-    return typedBetweenSteps ? typedBetweenSteps() : std::nullopt;
-  }
+  std::optional<Key> ReadAvailable() override;
   std::function<std::optional<Key>()> typedBetweenSteps;
+  // Keys typed during pauses, in order. Each arrives `after` counts into the
+  // pause it falls in and cuts that sleep short, as on the terminal: Sleep
+  // returns the counts still to sleep and the key is read between steps.
+  struct PauseKey {
+    int after;
+    Key key;
+  };
+  std::deque<PauseKey> typedDuringPauses;
   Key WaitKey() override;
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
   void Bell() override { ++bells; }
 
-  std::vector<int> pauses;  // the counts of every pause, in order
+  // The counts of every sleep, in order: a pause cut short by a key goes on
+  // with a sleep of its own.
+  std::vector<int> pauses;
+  int slept = 0;            // the counts actually slept, all sleeps together
   int bells = 0;
   int presents = 0;
   std::vector<ScreenModel> frames;  // each animation step
@@ -48,6 +57,7 @@ class ScriptedBackend : public Backend {
 
  private:
   std::deque<Key> script_;
+  std::deque<Key> arrived_;  // typed during a pause, not yet read
   ScreenModel lastPresented_;
 };
 
