@@ -88,9 +88,12 @@ class FaultyOps : public FileOps {
   }
 };
 
+// The files of the working directory; the folder of the daily backups,
+// which the first save of a day fills, is not one of them.
 std::set<std::string> FilesIn(const std::filesystem::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename() == "backups" && entry.is_directory()) continue;
     names.insert(entry.path().filename().string());
   }
   return names;
