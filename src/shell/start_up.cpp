@@ -5,6 +5,7 @@
 #include "shell/failure.h"
 #include "shell/notices.h"
 #include "shell/windrout.h"
+#include "store/interrupted_save.h"
 #include "store/list_file.h"
 
 namespace tarvex {
@@ -19,6 +20,11 @@ void StartUp(RunState& rs) {
   con.SetEventHandlers([&rs] { FormFeedKey(rs); }, [&rs] { InputListFormKey(rs); });
   con.EnableF1();
   con.EnableF2();
+
+  if (RecoverInterruptedSave(rs.dir) == SaveRecovery::PutBack) {
+    BottomRowNotice(rs, "AN INTERRUPTED SAVE WAS UNDONE - THE LISTS ARE AS BEFORE IT");
+    con.SetColour(7, 0);
+  }
 
   TitleWindow(rs);
   DrawCurrentWindow(rs);

@@ -153,15 +153,6 @@ std::filesystem::path TextFileWriter::TempPath(const std::filesystem::path& targ
 
 namespace {
 
-// The file a path names in the end: a symbolic link is followed, so that
-// the new file replaces its target and the link stays a link.
-std::filesystem::path FinalTarget(std::filesystem::path path) {
-  std::error_code ec;
-  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
-  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-  return ec ? path : resolved;
-}
-
 // Whether the user may write the old file. Checked by its mode bits as
 // well as by access(), since a privileged user passes access() also for a
 // file that nobody is meant to write.
@@ -170,6 +161,13 @@ bool MayReplace(const std::filesystem::path& target, const struct stat& st) {
 }
 
 }  // namespace
+
+std::filesystem::path TextFileWriter::FinalTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : resolved;
+}
 
 TextFileWriter::TextFileWriter(std::filesystem::path path)
     : target_(FinalTarget(std::move(path))), temp_(TempPath(target_)) {

@@ -96,6 +96,9 @@ class TextFileWriter : public PrintTarget {
   const std::filesystem::path& Target() const { return target_; }
 
   static std::filesystem::path TempPath(const std::filesystem::path& target);
+  // The file that writing to `path` replaces: the path itself, or for a
+  // symbolic link the file it leads to.
+  static std::filesystem::path FinalTarget(const std::filesystem::path& path);
 
  private:
   void Flush();
