@@ -8,6 +8,7 @@
 
 #include "shell/failure.h"
 #include "store/list_file.h"
+#include "support/sample_list.h"
 #include "support/session.h"
 
 namespace tarvex::testing {
@@ -21,6 +22,17 @@ inline StockList LoadedList(const std::string& bytes, int list = 1) {
   EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
   EXPECT_EQ(s.backend.bells, 0) << "the saved file loads";
   return s.rs->list;
+}
+
+// The file the program writes for a list of `stocks` stocks and `periods`
+// periods (FillRichList's names and prices, varied by `seed`).
+inline std::string SavedListText(int stocks, int periods, int seed, int list = 1) {
+  Session s;
+  FillRichList(s.rs->list, stocks, periods, seed);
+  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.AllListsMode = 1;  // the save returns instead of showing the menu
+  WriteList(*s.rs);
+  return s.ReadFile(ListFileName(static_cast<float>(list)));
 }
 
 }  // namespace tarvex::testing
