@@ -44,11 +44,11 @@ SaveRecovery RecoverInterruptedSave(const std::filesystem::path& dir) {
   const bool putBack = anyTemp && anyBackup;
   for (Leftovers& l : lists) {
     if (Exists(l.backup)) {
-      if (putBack) {
-        std::rename(l.backup.c_str(), l.target.c_str());
-      } else {
-        ::unlink(l.backup.c_str());
-      }
+      // A backup that is a second link to the list itself (the save was cut
+      // short before that list was replaced) is not moved by rename(): the
+      // list is already as it was, and the link is removed below.
+      if (putBack) std::rename(l.backup.c_str(), l.target.c_str());
+      ::unlink(l.backup.c_str());
     }
     ::unlink(l.temp.c_str());
     ::unlink(l.backupTemp.c_str());
