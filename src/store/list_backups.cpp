@@ -131,7 +131,9 @@ std::filesystem::path BackupPath(const RunState& rs, float list, const std::stri
 void BackUpListFile(RunState& rs, float list) {
   const std::filesystem::path listFile = rs.File(ListFileName(list));
   std::error_code ec;
-  if (!std::filesystem::exists(listFile, ec)) return;  // nothing to keep (a dangling link too)
+  // Nothing to keep without a file (a dangling link too); a pipe or a
+  // device is no list to keep.
+  if (!std::filesystem::is_regular_file(listFile, ec)) return;
   const std::filesystem::path backup = BackupPath(rs, list, BackupDay());
   if (std::filesystem::exists(backup, ec)) return;  // today's first save kept it already
   try {

@@ -14,7 +14,8 @@ constexpr int kBackupsKept = 10;
 
 // Keeps the file of `list` (followed through a link) in the backups folder
 // unless today's backup of it exists already, then removes that list's
-// backups beyond the ten newest. A list without a file has nothing to keep.
+// backups beyond the ten newest. A list without a regular file has nothing
+// to keep.
 // A backup that cannot be made shows "BACKUP NOT MADE: " and the reason on
 // row 24 for a pause and returns: the save goes on.
 void BackUpListFile(RunState& rs, float list);
