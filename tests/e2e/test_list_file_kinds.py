@@ -140,7 +140,15 @@ def a_full_disk_is_told(binary):
             # The program ends before the disk goes; the folder is removed after.
             subprocess.run(t._tmux("kill-server"), stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-            subprocess.run(["umount", disk], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The program may take a moment to go; a lazy unmount at the last.
+            for _ in range(40):
+                if subprocess.run(["umount", disk], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL).returncode == 0:
+                    break
+                time.sleep(0.05)
+            else:
+                subprocess.run(["umount", "-l", disk], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
 
 
 if __name__ == "__main__":
