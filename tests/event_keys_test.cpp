@@ -4,6 +4,7 @@
 #include "shell/event_keys.h"
 #include "shell/failure.h"
 #include "store/list_file.h"
+#include "support/load_back.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 
@@ -85,10 +86,61 @@ TEST(InputListForm, F2StaysLatchedUntilTheListSelection) {
   EXPECT_EQ(later.Text(12, 23, 18), "[TARVEX MAIN MENU]");
 }
 
-TEST(InputListForm, MissingListFileGivesTheNoticeAndTheMenu) {
+// A list without a file prints as an empty list and the printout goes on
+// to its end; the store never keeps one list's names under another number.
+TEST(InputListForm, MissingListFilesPrintAsEmptyLists) {
+  struct Case {
+    const char* missing;
+    std::string printed;  // the lists' pages, without the indicator form
+    int stocksAtEnd;      // of list 3, in the store afterwards
+  };
+  const Case cases[] = {
+      {"DATA2.LIS", "", 3},
+      {"DATA3.LIS", "", 0},
+      {"DATA1.LIS", "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    Session s;
+    WriteLists(s, 3, 3, 3);
+    std::filesystem::remove(s.dir / c.missing);
+    const std::string list1 = c.missing == std::string("DATA1.LIS") ? FormLines(s, 1, 0) : FormLines(s, 1, 3);
+    const std::string list2 = c.missing == std::string("DATA2.LIS") ? FormLines(s, 2, 0) : FormLines(s, 2, 3);
+    const std::string list3 = c.missing == std::string("DATA3.LIS") ? FormLines(s, 3, 0) : FormLines(s, 3, 3);
+    s.Run({ENTER, F2});  // F2 at the main menu, no list loaded before
+    EXPECT_EQ(s.Printer(), kHeading + list1 + list2 + "\f\r\n" + kHeading + list3 + kIndicatorForm);
+    EXPECT_EQ(s.rs->list.AllListsMode, 0);
+    EXPECT_EQ(s.rs->list.CurrentList, 3);
+    EXPECT_EQ(s.rs->list.StockCount, c.stocksAtEnd);
+    EXPECT_EQ(s.rs->list.StockNames[1], c.stocksAtEnd == 0 ? EmptySlotName : "STOCK 301-AB");
+    EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+    EXPECT_EQ(s.backend.bells, 0);  // no notice
+    EXPECT_FALSE(s.FileExists(c.missing));
+  }
+}
+
+// An edit made after F2 reached the main menu goes into the file of the
+// list it was made in (list 3), never into another list's file.
+TEST(InputListForm, AnEditAfterAMissingListGoesToItsOwnFile) {
+  Session s;
+  WriteLists(s, 2, 2, 2);
+  std::filesystem::remove(s.dir / "DATA3.LIS");
+  const std::string list1 = s.ReadFile("DATA1.LIS");
+  // After F2 the store is list 3's (empty), so a save writes DATA3.LIS only.
+  s.Run({"1", F2});
+  ASSERT_EQ(s.rs->list.CurrentList, 3);
+  EXPECT_THROW(SaveList(*s.rs), ToMainMenu);
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), list1);
+  EXPECT_EQ(LoadedList(s.ReadFile("DATA3.LIS"), 3).StockCount, 0);
+  EXPECT_EQ(s.ReadFile("DATA3.LIS").find("STOCK"), std::string::npos);
+}
+
+// A list file that is there but does not load keeps the load's notice.
+TEST(InputListForm, AnUnreadableListFileGivesTheNoticeAndTheMenu) {
   Session s;
   WriteLists(s, 3, 3, 3);
   std::filesystem::remove(s.dir / "DATA2.LIS");
+  std::filesystem::create_directory(s.dir / "DATA2.LIS");
   s.Run({"1", F2});
   EXPECT_EQ(s.Printer(), kHeading + FormLines(1, 3));
   EXPECT_EQ(s.rs->list.AllListsMode, 0);

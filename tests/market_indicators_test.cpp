@@ -497,17 +497,30 @@ TEST(PriceEntry, TheFirstOfTheRunAsksThenTheNextOnlySaves) {
   EXPECT_EQ(s.Text(12, 21, 36), kPrompts[1]);
 }
 
-TEST(PriceEntry, ZeroAtTheFirstPromptKeepsTheNewPricesInMemoryOnly) {
-  Session s;
-  const std::string file = ListFile(12, {}, {4800, 0, 0, 0}) + kUnsavedMark;
-  s.WriteFile("DATA1.LIS", file);
-  s.Run({"1"});
-  s.rs->list.PriceTable[1][12] = 7.75f;
-  s.Keys({"0", ENTER, ENTER});
-  EXPECT_THROW(UpdateMarketIndicators(*s.rs, true), ToMainMenu);
-  EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
-  EXPECT_EQ(s.rs->list.PriceTable[1][12], 7.75f);
-  EXPECT_EQ(s.rs->IndicatorUpdateDone, 1);
+// 0 at the index prompt shows the chart without a new reading; after a
+// price entry the prices just typed are saved, from menu choice 0 nothing.
+TEST(PriceEntry, ZeroAtTheFirstPromptSavesThePricesOfAPriceEntryOnly) {
+  for (bool priceEntry : {true, false}) {
+    SCOPED_TRACE(priceEntry ? "after a price entry" : "menu choice 0");
+    Session s;
+    const std::string file = ListFile(12, {}, {4800, 0, 0, 0}) + kUnsavedMark;
+    s.WriteFile("DATA1.LIS", file);
+    s.Run({"1"});
+    s.rs->list.PriceTable[1][12] = 7.75f;
+    s.Keys({"0", ENTER, ENTER});
+    EXPECT_THROW(UpdateMarketIndicators(*s.rs, priceEntry), ToMainMenu);
+    EXPECT_EQ(s.backend.KeysLeft(), 0u);
+    EXPECT_EQ(s.rs->list.PriceTable[1][12], 7.75f);
+    EXPECT_EQ(s.rs->IndicatorUpdateDone, 1);
+    if (priceEntry) {
+      const StockList back = LoadBack(s.ReadFile("DATA1.LIS"));
+      EXPECT_EQ(back.PriceTable[1][12], 7.75f);
+      EXPECT_EQ(back.IndicatorState, s.rs->list.IndicatorState);  // no new reading
+      EXPECT_EQ(back.IndicatorHistory[12], 0);
+    } else {
+      EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
+    }
+  }
 }
 
 }  // namespace

@@ -88,9 +88,12 @@ class FaultyOps : public FileOps {
   }
 };
 
+// The files of the working directory; the folder of the daily backups,
+// which the first save of a day fills, is not one of them.
 std::set<std::string> FilesIn(const std::filesystem::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename() == "backups" && entry.is_directory()) continue;
     names.insert(entry.path().filename().string());
   }
   return names;
@@ -455,8 +458,13 @@ TEST(SaveFault, SaveAfterAnImportKeepsTheFileWholeAndEmptiesTheStoreOnFailure) {
 
   for (int k = 1; k <= steps + 1; ++k) {
     Session s;
+    s.backend.keepPauseScreens = true;
     ImportFailingAt(s, ops, k, oldFile);
     const bool failed = k <= steps;
+    // A failed save is told before the store is emptied.
+    const bool told = std::any_of(
+        s.backend.pauseScreens.begin(), s.backend.pauseScreens.end(),
+        [](const ScreenModel& screen) { return screen.RowText(24).rfind("LIST NOT SAVED: ", 0) == 0; });
     const std::string step =
         "step " + std::to_string(k) + (failed ? " (" + ops.log[k - 1] + ")" : " (no fault)");
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), failed ? oldFile : newFile) << step;
@@ -471,6 +479,7 @@ TEST(SaveFault, SaveAfterAnImportKeepsTheFileWholeAndEmptiesTheStoreOnFailure) {
     EXPECT_EQ(sl.CurrentList, 1) << step;
     EXPECT_EQ(sl.IndicatorHistory, before.IndicatorHistory) << step;
     EXPECT_EQ(sl.IndicatorState, before.IndicatorState) << step;
+    EXPECT_EQ(told, failed) << step;
     if (failed) {
       // The store is emptied.
       EXPECT_EQ(s.Row(3), OverviewRow({}, 3)) << step;

@@ -94,8 +94,13 @@ void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
   MarketFigures f;
   f.index = Ask(con, kIndexPrompt, AcceptIndex);
   if (f.index == 0) {
-    // The previous analysis only: nothing changes, nothing is saved.
+    // The previous analysis only: the readings do not change. After a price
+    // entry the prices just typed are saved all the same.
     ShowBullBearChart(rs);
+    if (priceEntry) {
+      SaveList(rs);
+      return;
+    }
     MainMenu(rs);
     return;
   }

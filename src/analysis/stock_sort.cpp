@@ -194,7 +194,8 @@ void SaveAllLists(RunState& rs) {
       WriteListTo(rs, files.Add(rs.File(ListFileName(sl.CurrentList))));
     }
     files.Commit();
-  } catch (const RunFailure&) {
+  } catch (const RunFailure& failure) {
+    SaveFailedNotice(rs, failure);
     failed = true;
   }
   // Held event keys act only once list 1 is current again.

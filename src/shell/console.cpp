@@ -98,12 +98,18 @@ void Console::Absorb(const Key& key) {
     ++pendingF1_;
   } else if (key == kKeyF2) {
     pendingF2_ = true;
-  } else {
+  } else if (typeAhead_.size() < kTypeAheadLimit) {
     typeAhead_.push_back(key);
+  } else {
+    // The keyboard buffer is full: the key is dropped with a beep, one beep
+    // for a burst of them.
+    if (!droppedKey_) backend_.Bell();
+    droppedKey_ = true;
   }
 }
 
 void Console::CheckEvents() {
+  droppedKey_ = false;
   while (auto key = backend_.ReadAvailable()) Absorb(*key);
   RunPendingEvents();
 }

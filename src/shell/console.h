@@ -91,7 +91,11 @@ class Console : public PrintTarget {
   ScreenModel screen_;
   int fg_ = 7;
   int bg_ = 0;
+  // Keys typed ahead, at most as many as the PC's keyboard buffer held;
+  // F1 and F2 are counted apart and never dropped.
+  static constexpr std::size_t kTypeAheadLimit = 15;
   std::deque<Key> typeAhead_;
+  bool droppedKey_ = false;  // a key was dropped in this burst
 
   std::function<void()> f1Handler_;
   std::function<void()> f2Handler_;

@@ -15,6 +15,13 @@ struct RunFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file operation refused by the system; `error` is its errno, whose text
+// tells the user why.
+struct FileFailure : RunFailure {
+  FileFailure(const std::string& what, int error) : RunFailure(what), error(error) {}
+  int error;
+};
+
 // Show the main menu from its start (screen cleared and redrawn).
 struct ToMainMenu {};
 // Show the stock-list selection screen.

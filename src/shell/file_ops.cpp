@@ -22,6 +22,14 @@ int FileOps::Unlink(const char* path) { return ::unlink(path); }
 
 int FileOps::Link(const char* existing, const char* added) { return ::link(existing, added); }
 
+int FileOps::SyncDirectory(const char* path) {
+  const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int result = ::fsync(fd);
+  ::close(fd);
+  return result;
+}
+
 namespace {
 FileOps systemOps;
 FileOps* active = &systemOps;

@@ -19,6 +19,8 @@ class FileOps {
   virtual int Unlink(const char* path);
   // A second name for an existing file (a hard link).
   virtual int Link(const char* existing, const char* added);
+  // Makes the entries of a folder durable (a rename in it, for one).
+  virtual int SyncDirectory(const char* path);
 };
 
 // The operations in force: the system's, or a test's while a

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <cstring>
 
 #include "shell/conversions.h"
 #include "shell/failure.h"
@@ -135,6 +136,29 @@ void DataErrorNotice(RunState& rs) {
   con.PrintText("    DATA ERROR       ");
   con.EndLine();
   con.Pause(kShortPause);
+}
+
+std::string FailureReason(const std::exception& failure) {
+  if (const auto* file = dynamic_cast<const FileFailure*>(&failure)) {
+    return UpperCase(std::strerror(file->error));
+  }
+  return UpperCase(failure.what());
+}
+
+void BottomRowNotice(RunState& rs, const std::string& text) {
+  Console& con = rs.con;
+  con.Beep();
+  con.MoveCursor(24, 1, false);
+  con.SetColour(14, 0);
+  con.PrintText(Blanks(79));
+  con.MoveCursor(24, 1);
+  con.PrintText(LeftPart(text, 79));
+  con.Pause(kNoticePause);
+  con.SetColour(7, 0);
+}
+
+void SaveFailedNotice(RunState& rs, const std::exception& failure) {
+  BottomRowNotice(rs, "LIST NOT SAVED: " + FailureReason(failure));
 }
 
 std::optional<float> CheckDate(RunState& rs, const std::string& text) {

@@ -5,6 +5,7 @@
 // row above the notice; callers set the reply column before reading.
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,19 @@ void BadSelectionNotice(RunState& rs);
 
 // "DATA ERROR" on row 18 with a beep and a pause; the caller goes on.
 void DataErrorNotice(RunState& rs);
+
+// A save that did not happen: "LIST NOT SAVED: " and the system's reason in
+// capitals ("NO SPACE LEFT ON DEVICE") on row 24 with a beep and a pause;
+// the caller's failure handling goes on from there.
+void SaveFailedNotice(RunState& rs, const std::exception& failure);
+
+// The system's reason for a failure, in capitals: the text of its error
+// number for a file operation, its own text otherwise.
+std::string FailureReason(const std::exception& failure);
+
+// `text` on row 24 from column 1 (the row blanked first, the text cut to the
+// row) in yellow, with a beep and a pause.
+void BottomRowNotice(RunState& rs, const std::string& text);
 
 // Checks a date typed as MM/DD/YY or MM/DD/YYYY. Returns it as the whole
 // number YYMMDD, or no value after the invalid-format or invalid-date

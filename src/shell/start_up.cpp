@@ -3,7 +3,9 @@
 #include "shell/conversions.h"
 #include "shell/event_keys.h"
 #include "shell/failure.h"
+#include "shell/notices.h"
 #include "shell/windrout.h"
+#include "store/interrupted_save.h"
 #include "store/list_file.h"
 
 namespace tarvex {
@@ -18,6 +20,11 @@ void StartUp(RunState& rs) {
   con.SetEventHandlers([&rs] { FormFeedKey(rs); }, [&rs] { InputListFormKey(rs); });
   con.EnableF1();
   con.EnableF2();
+
+  if (RecoverInterruptedSave(rs.dir) == SaveRecovery::PutBack) {
+    BottomRowNotice(rs, "AN INTERRUPTED SAVE WAS UNDONE - THE LISTS ARE AS BEFORE IT");
+    con.SetColour(7, 0);
+  }
 
   TitleWindow(rs);
   DrawCurrentWindow(rs);
@@ -70,7 +77,31 @@ void SelectStockList(RunState& rs) {
   }
 }
 
+namespace {
+
+// Before the end, a list with changes its file does not hold is offered
+// for saving: Y saves (a save that fails, or a list question answered
+// with no list, goes back to the main menu instead), N ends without it.
+void OfferUnsavedChanges(RunState& rs) {
+  if (!ListHasUnsavedChanges(rs)) return;
+  Console& con = rs.con;
+  con.MoveCursor(24, 1, false);
+  con.SetColour(7, 0);
+  con.PrintText(Blanks(79));
+  con.MoveCursor(24, 20, true);
+  con.SetColour(14, 0);
+  con.PrintText("LIST " + std::to_string(RoundToWhole(rs.list.CurrentList)) +
+                " HAS UNSAVED CHANGES - SAVE (Y/N)? ");
+  con.SetColour(7, 0);
+  AskYesNo(rs);
+  if (rs.InputText == "N" || rs.InputText == "n") return;
+  if (!SaveListAndStay(rs)) throw ToMainMenu{};
+}
+
+}  // namespace
+
 void ExitProgram(RunState& rs) {
+  OfferUnsavedChanges(rs);
   // No function-key texts to restore on a terminal; the backend gives the
   // terminal back in its own state when the program ends.
   rs.con.ClearScreen();

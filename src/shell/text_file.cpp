@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "shell/conversions.h"
@@ -19,10 +20,24 @@ constexpr std::size_t kWriteChunk = 4096;
 // ---- reading --------------------------------------------------------------
 
 TextFileReader::TextFileReader(const std::filesystem::path& path) {
+  // Opened without blocking, so that a pipe with no writer cannot hang the
+  // program, and read only when it is a regular file: a device such as
+  // /dev/zero would never end.
   do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) throw RunFailure(std::string("File not found: ") + std::strerror(errno));
+  if (fd_ < 0) {
+    const int err = errno;
+    throw FileFailure(std::string("File not found: ") + std::strerror(err), err);
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    throw FileFailure("Bad file name: not a regular file", EINVAL);
+  }
+  size_ = static_cast<std::uintmax_t>(st.st_size);
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 TextFileReader::~TextFileReader() { Close(); }
@@ -136,8 +151,31 @@ std::filesystem::path TextFileWriter::TempPath(const std::filesystem::path& targ
   return temp;
 }
 
+namespace {
+
+// Whether the user may write the old file. Checked by its mode bits as
+// well as by access(), since a privileged user passes access() also for a
+// file that nobody is meant to write.
+bool MayReplace(const std::filesystem::path& target, const struct stat& st) {
+  return ::access(target.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
+}
+
+}  // namespace
+
+std::filesystem::path TextFileWriter::FinalTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : resolved;
+}
+
 TextFileWriter::TextFileWriter(std::filesystem::path path)
-    : target_(std::move(path)), temp_(TempPath(target_)) {
+    : target_(FinalTarget(std::move(path))), temp_(TempPath(target_)) {
+  struct stat old {};
+  const bool hadOld = ::stat(target_.c_str(), &old) == 0;
+  if (hadOld && !MayReplace(target_, old)) {
+    throw FileFailure("Path/File access error: " + target_.filename().string(), EACCES);
+  }
   FileOps& ops = ActiveFileOps();
   do {
     fd_ = ops.Open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -145,7 +183,16 @@ TextFileWriter::TextFileWriter(std::filesystem::path path)
   if (fd_ < 0) {
     // Nothing was created that needs removing.
     const int err = errno;
-    throw RunFailure(std::string("Path/File access error: ") + std::strerror(err));
+    throw FileFailure(std::string("Path/File access error: ") + std::strerror(err), err);
+  }
+  if (hadOld) {
+    // The new file takes the old one's owner, group and permissions, as far
+    // as the process may give them (owner first: a change of owner clears
+    // the set-id bits).
+    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+    }
+    ::fchmod(fd_, old.st_mode & 07777);
   }
 }
 
@@ -163,7 +210,7 @@ void TextFileWriter::Discard() {
 void TextFileWriter::Fail(const std::string& what, int error) {
   Discard();
   committed_ = true;  // nothing left to clean up
-  throw RunFailure(what + ": " + std::strerror(error));
+  throw FileFailure(what + ": " + std::strerror(error), error);
 }
 
 void TextFileWriter::PrintText(std::string_view text) {
@@ -205,10 +252,17 @@ void TextFileWriter::Finish() {
 void TextFileWriter::Commit() {
   if (committed_) throw RunFailure("Bad file mode");
   if (!finished_) Finish();
-  if (ActiveFileOps().Rename(temp_.c_str(), target_.c_str()) != 0) {
+  FileOps& ops = ActiveFileOps();
+  if (ops.Rename(temp_.c_str(), target_.c_str()) != 0) {
     Fail("Path/File access error", errno);
   }
   committed_ = true;
+  // The rename itself is made durable: without the folder synced, a power
+  // cut right after the save could bring the old file back. The file is in
+  // place by now, so a folder that cannot be synced fails nothing.
+  std::filesystem::path folder = target_.parent_path();
+  if (folder.empty()) folder = ".";
+  ops.SyncDirectory(folder.c_str());
 }
 
 }  // namespace tarvex

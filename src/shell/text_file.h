@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,8 @@ namespace tarvex {
 
 // Reads a text file. A line ends with CR LF, a lone CR or a lone LF; the
 // line end is never part of what is returned. Reading when the file is
-// exhausted, a file that cannot be opened and a read error throw RunFailure.
+// exhausted, a file that cannot be opened or is not a regular file (a pipe,
+// a device, a folder) and a read error throw RunFailure.
 class TextFileReader {
  public:
   explicit TextFileReader(const std::filesystem::path& path);
@@ -42,6 +44,8 @@ class TextFileReader {
   // ReadNumberItem converted with TextToNumber.
   float ReadNumber();
   void Close();
+  // The size of the file when it was opened, in bytes.
+  std::uintmax_t Size() const { return size_; }
 
  private:
   int Peek();  // next byte, or -1 at the end
@@ -52,6 +56,7 @@ class TextFileReader {
   void FailIfAtEnd();
 
   int fd_ = -1;
+  std::uintmax_t size_ = 0;
   std::array<char, 4096> buffer_{};
   std::size_t pos_ = 0;
   std::size_t length_ = 0;
@@ -61,8 +66,13 @@ class TextFileReader {
 // with CR LF and there is no wrap. The bytes go to a temporary file beside
 // the target (its name with ".tmp" added). Commit() makes it durable and
 // renames it over the target, so the target always holds either its old or
-// its complete new content. A failure throws RunFailure and removes the
+// its complete new content. A failure throws FileFailure and removes the
 // temporary file; so does destroying the writer before Commit().
+//
+// A target that is a symbolic link is followed: the temporary file is made
+// beside the link's target and renamed over it. The new file keeps the old
+// one's permissions and, where the process may, its owner and group; an old
+// file the user may not write is not replaced (FileFailure, EACCES).
 class TextFileWriter : public PrintTarget {
  public:
   explicit TextFileWriter(std::filesystem::path path);
@@ -86,6 +96,9 @@ class TextFileWriter : public PrintTarget {
   const std::filesystem::path& Target() const { return target_; }
 
   static std::filesystem::path TempPath(const std::filesystem::path& target);
+  // The file that writing to `path` replaces: the path itself, or for a
+  // symbolic link the file it leads to.
+  static std::filesystem::path FinalTarget(const std::filesystem::path& path);
 
  private:
   void Flush();

@@ -1,10 +1,15 @@
 #include "store/list_file.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
+
 #include "shell/conversions.h"
 #include "shell/failure.h"
 #include "shell/main_menu.h"
 #include "shell/notices.h"
 #include "shell/text_file.h"
+#include "store/list_backups.h"
 
 namespace tarvex {
 
@@ -16,6 +21,10 @@ constexpr const char* kListQuestion = "DATA LIST IS 0 - WHICH LIST DO YOU WANT T
 constexpr const char* kMarker = "++";
 constexpr int kMaxIndicatorCount = 40;
 constexpr int kMaxSlotOffset = kSlots - 2 - kMaxStocks;  // list 3 of a side-by-side run
+// Bounds no real list reaches (a full list file is about 12 KB): a longer
+// item or a larger file is not a list file.
+constexpr std::size_t kMaxItemLength = 255;
+constexpr std::uintmax_t kMaxListFileBytes = 1 << 20;
 
 // The slot offset as a whole number; one that would reach past the tables
 // is a failure.
@@ -29,16 +38,21 @@ int WholeSlotOffset(const StockList& sl) {
 
 // The reader skips empty items: line breaks fall at fixed counts of items
 // and a line end right after a comma leaves an empty item behind.
+std::string Bounded(std::string item) {
+  if (item.size() > kMaxItemLength) throw RunFailure("Line buffer overflow");
+  return item;
+}
+
 std::string NextText(TextFileReader& in) {
   for (;;) {
-    std::string item = in.ReadItem();
+    std::string item = Bounded(in.ReadItem());
     if (!item.empty()) return item;
   }
 }
 
 std::string NextNumberItem(TextFileReader& in) {
   for (;;) {
-    std::string item = in.ReadNumberItem();
+    std::string item = Bounded(in.ReadNumberItem());
     if (!item.empty()) return item;
   }
 }
@@ -53,16 +67,16 @@ int NextCount(TextFileReader& in, int lo, int hi) {
   return n;
 }
 
-// Reads the file of CurrentList into the store, storing each item as it is
-// read, so that a failure leaves what was read before it in place.
-void ReadListFile(RunState& rs) {
-  StockList& sl = rs.list;
+// Reads the file `path` of CurrentList into `sl`, storing each item as it
+// is read, so that a failure leaves what was read before it in place.
+void ReadListFile(StockList& sl, const std::filesystem::path& path) {
   const int offset = WholeSlotOffset(sl);
   const bool firstList = RoundToWhole(sl.CurrentList) == 1;
-  TextFileReader in(rs.File(ListFileName(sl.CurrentList)));
+  TextFileReader in(path);
+  if (in.Size() > kMaxListFileBytes) throw RunFailure("Out of memory");
 
   // Whatever stands before the marker is ignored.
-  while (in.ReadItem() != kMarker) {
+  while (Bounded(in.ReadItem()) != kMarker) {
   }
 
   sl.StockCount = static_cast<float>(NextCount(in, 0, kMaxStocks));
@@ -225,6 +239,92 @@ void ShowSavingStatus(Console& con) {
   con.PrintText(kSavingText);
 }
 
+// Asks for the list to store into while CurrentList is 0; false when the
+// reply names no list.
+bool ChooseListToStore(RunState& rs) {
+  StockList& sl = rs.list;
+  if (sl.CurrentList != 0) return true;
+  Console& con = rs.con;
+  con.MoveCursor(24, 11);
+  con.PrintText(kListQuestion);
+  const std::string reply = con.ReadField("", true);
+  float list = 0;
+  try {
+    list = TextToNumber(reply);
+  } catch (const RunFailure&) {
+    // A number too large to hold is no list number either.
+    list = 0;
+  }
+  if (!(list >= 1 && list <= 3)) return false;
+  sl.CurrentList = static_cast<float>(RoundToWhole(list));
+  return true;
+}
+
+// WriteList without the main menu at its end. A failure is told on row 24
+// and then thrown on to the caller's failure handling; the store keeps the
+// changes.
+void PutListInFile(RunState& rs) {
+  Console& con = rs.con;
+  StockList& sl = rs.list;
+  const int offset = WholeSlotOffset(sl);
+  // Event keys wait until the new file is in place: an F2 load in the
+  // middle of the save would read the old file and drop the new one.
+  EventHold hold(con);
+  BackUpListFile(rs, sl.CurrentList);
+  ShowSavingStatus(con);
+  try {
+    TextFileWriter out(rs.File(ListFileName(sl.CurrentList)));
+    WriteListFile(sl, offset, out);
+    out.Commit();
+  } catch (const RunFailure& failure) {
+    SaveFailedNotice(rs, failure);
+    throw;
+  }
+  hold.Release();
+}
+
+// Everything a list file holds of a list, cleared, as a missing file would
+// leave it.
+void ClearListData(StockList& sl) {
+  sl.StockCount = 0;
+  sl.PeriodCount = 0;
+  for (int s = 1; s <= kMaxStocks; ++s) {
+    sl.StockNames[s].clear();
+    sl.EpsRank[s] = 0;
+    sl.Timeliness[s] = 0;
+    sl.PriceTable[s].fill(0);
+  }
+  sl.PeriodDates.fill(0);
+  if (RoundToWhole(sl.CurrentList) == 1) {
+    sl.IndicatorHistory.fill(0);
+    sl.IndicatorState.fill(0);
+  }
+}
+
+// A list file as text in memory, to compare lists as their files would be.
+class TextTarget : public PrintTarget {
+ public:
+  void PrintText(std::string_view text) override {
+    bytes.append(text);
+    column_ += static_cast<int>(text.size());
+  }
+  void EndLine() override {
+    bytes.append("\r\n");
+    column_ = 1;
+  }
+  int Column() const override { return column_; }
+  std::string bytes;
+
+ private:
+  int column_ = 1;
+};
+
+std::string FileText(StockList sl) {
+  TextTarget out;
+  WriteListFile(sl, 0, out);
+  return out.bytes;
+}
+
 }  // namespace
 
 std::string ListFileName(float list) {
@@ -241,7 +341,7 @@ void LoadList(RunState& rs) {
   con.SetColour(30, 0);
   con.PrintText(kLoadingText);
   try {
-    ReadListFile(rs);
+    ReadListFile(rs.list, rs.File(ListFileName(rs.list.CurrentList)));
   } catch (const RunFailure&) {
     // The file is closed; nothing more is read and the slots above
     // StockCount keep what they held.
@@ -252,47 +352,52 @@ void LoadList(RunState& rs) {
 }
 
 void SaveList(RunState& rs) {
-  StockList& sl = rs.list;
-  if (sl.CurrentList == 0) {
-    Console& con = rs.con;
-    con.MoveCursor(24, 11);
-    con.PrintText(kListQuestion);
-    const std::string reply = con.ReadField("", true);
-    float list = 0;
-    try {
-      list = TextToNumber(reply);
-    } catch (const RunFailure&) {
-      // A number too large to hold is no list number either.
-      list = 0;
-    }
-    if (!(list >= 1 && list <= 3)) {
-      MainMenu(rs);
-      return;
-    }
-    sl.CurrentList = static_cast<float>(RoundToWhole(list));
+  if (!ChooseListToStore(rs)) {
+    MainMenu(rs);
+    return;
   }
   WriteList(rs);
 }
 
-void WriteList(RunState& rs) {
-  Console& con = rs.con;
-  StockList& sl = rs.list;
-  ShowSavingStatus(con);
+bool SaveListAndStay(RunState& rs) {
+  if (!ChooseListToStore(rs)) return false;
+  PutListInFile(rs);
+  return true;
+}
 
-  const int offset = WholeSlotOffset(sl);
-  // Event keys wait until the new file is in place: an F2 load in the
-  // middle of the save would read the old file and drop the new one.
-  EventHold hold(con);
-  {
-    TextFileWriter out(rs.File(ListFileName(sl.CurrentList)));
-    WriteListFile(sl, offset, out);
-    out.Commit();
-  }
-  hold.Release();
+void WriteList(RunState& rs) {
+  PutListInFile(rs);
   MainMenu(rs);
 }
 
+bool ListFileExists(const RunState& rs, float list) {
+  struct stat st {};
+  return ::stat(rs.File(ListFileName(list)).c_str(), &st) == 0;
+}
+
+bool ListHasUnsavedChanges(const RunState& rs) {
+  StockList held = rs.list;
+  held.SlotOffset = 0;
+  held.AllListsMode = 0;
+  // The list as its file holds it: the values a load would not replace are
+  // the store's, the rest as loaded (all cleared for a file that is missing
+  // or cannot be read).
+  StockList onDisk = held;
+  ClearListData(onDisk);
+  const int list = RoundToWhole(held.CurrentList);
+  if (list >= 1 && list <= 3) {
+    try {
+      ReadListFile(onDisk, rs.File(ListFileName(held.CurrentList)));
+      EmptySlotsAbove(onDisk);
+    } catch (const RunFailure&) {
+      ClearListData(onDisk);
+    }
+  }
+  return FileText(held) != FileText(onDisk);
+}
+
 void WriteListTo(RunState& rs, PrintTarget& out) {
+  BackUpListFile(rs, rs.list.CurrentList);
   ShowSavingStatus(rs.con);
   WriteListFile(rs.list, WholeSlotOffset(rs.list), out);
 }

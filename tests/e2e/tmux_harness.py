@@ -259,6 +259,9 @@ class TmuxSession:
         with open(self.path(name), "wb") as f:
             f.write(data)
 
+    def exists(self, name):
+        return os.path.lexists(self.path(name))
+
     def read_file(self, name):
         with open(self.path(name), "rb") as f:
             return f.read()

@@ -13,6 +13,14 @@ namespace tarvex::terminal_signals {
 namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every other signal whose default action ends the process: the handler
+// gives the terminal back, then the signal ends the process as it would
+// have (the ones that dump core still do). SIGPIPE is ignored, SIGXFSZ too
+// (a write beyond the file size limit then fails with EFBIG and the save
+// says so); SIGKILL and SIGSTOP cannot be caught.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                 SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGSTKFLT, SIGXCPU,
+                                 SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 int g_pipe[2] = {-1, -1};
 bool g_installed[3] = {false, false, false};  // which of kEndSignals have our handler
@@ -61,6 +69,15 @@ extern "C" void OnEndSignal(int signal) {
   errno = savedErrno;
 }
 
+extern "C" void OnFatalSignal(int signal) {
+  const int savedErrno = errno;
+  RestoreNow();
+  // The default action, at once (the handler runs with SA_RESETHAND and
+  // SA_NODEFER); a fault that comes back after the return meets it too.
+  ::raise(signal);
+  errno = savedErrno;
+}
+
 extern "C" void OnResize(int) {
   const int savedErrno = errno;
   g_resized = 1;
@@ -74,6 +91,35 @@ void SetHandler(int signal, void (*handler)(int)) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(signal, &action, nullptr);
+}
+
+// Installs OnFatalSignal for every fatal signal (and the real-time ones)
+// that still has its default action: one ignored by whoever started us, or
+// taken by a runtime (a sanitizer's fault handler), is left as it is.
+void InstallFatalHandlers() {
+  auto install = [](int signal) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction action {};
+    action.sa_handler = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    ::sigaction(signal, &action, nullptr);
+  };
+  for (int signal : kFatalSignals) install(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install(signal);
+}
+
+void UninstallFatalHandlers() {
+  auto reset = [](int signal) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == OnFatalSignal) {
+      SetHandler(signal, SIG_DFL);
+    }
+  };
+  for (int signal : kFatalSignals) reset(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) reset(signal);
 }
 
 }  // namespace
@@ -95,6 +141,8 @@ void Install() {
   }
   SetHandler(SIGWINCH, OnResize);
   SetHandler(SIGPIPE, SIG_IGN);
+  SetHandler(SIGXFSZ, SIG_IGN);
+  InstallFatalHandlers();
 }
 
 void Uninstall() {
@@ -104,6 +152,8 @@ void Uninstall() {
   }
   SetHandler(SIGWINCH, SIG_DFL);
   SetHandler(SIGPIPE, SIG_DFL);
+  SetHandler(SIGXFSZ, SIG_DFL);
+  UninstallFatalHandlers();
   for (int& fd : g_pipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;

@@ -1,5 +1,8 @@
 // The signals the terminal program takes: SIGINT, SIGTERM and SIGHUP end
-// it, SIGWINCH tells of a new terminal size.
+// it, SIGWINCH tells of a new terminal size. Every other signal that would
+// end the process (SIGQUIT, SIGABRT, SIGALRM, SIGUSR1 ...) first gives the
+// terminal back in its handler and then ends it by its default action, core
+// dump included; SIGPIPE and SIGXFSZ are ignored, so that the write fails.
 //
 // The handlers only note the signal and write a byte to a pipe, so that a
 // wait blocked in poll() wakes up; the backend then acts outside the handler

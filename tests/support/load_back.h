@@ -1,0 +1,38 @@
+// Reads a saved list file back the way the program does: a fresh session
+// loads it and the store is returned.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/failure.h"
+#include "store/list_file.h"
+#include "support/sample_list.h"
+#include "support/session.h"
+
+namespace tarvex::testing {
+
+// The store after loading `bytes` as list `list`; a file that does not load
+// fails the test.
+inline StockList LoadedList(const std::string& bytes, int list = 1) {
+  Session s;
+  s.WriteFile(ListFileName(static_cast<float>(list)), bytes);
+  s.rs->list.CurrentList = static_cast<float>(list);
+  EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
+  EXPECT_EQ(s.backend.bells, 0) << "the saved file loads";
+  return s.rs->list;
+}
+
+// The file the program writes for a list of `stocks` stocks and `periods`
+// periods (FillRichList's names and prices, varied by `seed`).
+inline std::string SavedListText(int stocks, int periods, int seed, int list = 1) {
+  Session s;
+  FillRichList(s.rs->list, stocks, periods, seed);
+  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.AllListsMode = 1;  // the save returns instead of showing the menu
+  WriteList(*s.rs);
+  return s.ReadFile(ListFileName(static_cast<float>(list)));
+}
+
+}  // namespace tarvex::testing
