@@ -104,9 +104,9 @@ TEST(InputListForm, MissingListFilesPrintAsEmptyLists) {
     Session s;
     WriteLists(s, 3, 3, 3);
     std::filesystem::remove(s.dir / c.missing);
-    const std::string list1 = c.missing == std::string("DATA1.LIS") ? FormLines(s, 1, 0) : FormLines(s, 1, 3);
-    const std::string list2 = c.missing == std::string("DATA2.LIS") ? FormLines(s, 2, 0) : FormLines(s, 2, 3);
-    const std::string list3 = c.missing == std::string("DATA3.LIS") ? FormLines(s, 3, 0) : FormLines(s, 3, 3);
+    const std::string list1 = c.missing == std::string("DATA1.LIS") ? FormLines(1, 0) : FormLines(1, 3);
+    const std::string list2 = c.missing == std::string("DATA2.LIS") ? FormLines(2, 0) : FormLines(2, 3);
+    const std::string list3 = c.missing == std::string("DATA3.LIS") ? FormLines(3, 0) : FormLines(3, 3);
     s.Run({ENTER, F2});  // F2 at the main menu, no list loaded before
     EXPECT_EQ(s.Printer(), kHeading + list1 + list2 + "\f\r\n" + kHeading + list3 + kIndicatorForm);
     EXPECT_EQ(s.rs->list.AllListsMode, 0);
