@@ -134,6 +134,12 @@ CursesBackend::CursesBackend() : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"
   SetUpColours();
   SetUpGlyphs(utf8);
   erase();
+  // Until curses has once given the terminal back and taken it again, it
+  // writes out every cursor move by itself, a screen update in dozens of
+  // small writes. Suspended and resumed once before anything is shown, it
+  // keeps each update in its output buffer and writes it out at the end.
+  endwin();
+  refresh();
 
   if (LINES < kRows || COLS < kColumns) {
     // Ask the terminal to take the size (xterm window operation); one that
@@ -343,6 +349,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     timeoutPtr = &timeout;
   }
   const int ready = ::ppoll(fds, count, timeoutPtr, nullptr);
+  lastLook_ = Clock::now();
   if (ready < 0 && errno != EINTR) {
     closed_ = true;
     return;
@@ -383,7 +390,18 @@ std::optional<Key> CursesBackend::PollKey() {
   return TakeKey();
 }
 
-std::optional<Key> CursesBackend::ReadAvailable() { return PollKey(); }
+std::optional<Key> CursesBackend::ReadAvailable() {
+  // Asked between any two console steps: keys already read are handed out,
+  // the terminal itself is looked at only every few milliseconds.
+  if (CheckEnd()) return std::nullopt;
+  if (queue_.empty()) {
+    const Clock::time_point now = Clock::now();
+    if (now - lastLook_ < kInputLookInterval) return std::nullopt;
+    WaitOnce(now);
+    if (CheckEnd()) return std::nullopt;
+  }
+  return TakeKey();
+}
 
 Key CursesBackend::WaitKey() {
   for (;;) {

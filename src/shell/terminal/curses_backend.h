@@ -87,6 +87,7 @@ class CursesBackend final : public Backend {
   KeyDecoder decoder_;
   std::deque<Key> queue_;
   Clock::time_point lastByte_{};
+  Clock::time_point lastLook_{};  // the last look at the terminal for input
   bool closed_ = false;
   bool interrupted_ = false;  // Ctrl-C typed
 
