@@ -101,6 +101,24 @@ TEST(CellWriter, SendsOnlyTheColourPartsThatChange) {
   }
 }
 
+TEST(CellWriter, ShortGapsAreWrittenOverAndBlanksShowOnlyTheirBackground) {
+  Prompt p;
+  ScreenModel next = p.shown;
+  Put(next, 20, 1, "X", 14);
+  Put(next, 20, 4, "Y", 14);
+  // A blank that only changes its foreground looks the same.
+  next.At(1, 1).fg = 14;
+  EXPECT_EQ(p.writer.Update(&p.shown, next, 25, 80), "<19,0>XNTY<19,6>");
+
+  // A gap in other colours, or a long one, is jumped over.
+  ScreenModel far = next;
+  Put(far, 20, 1, "A", 14);
+  Put(far, 20, 3, "B", 14);
+  Put(far, 20, 2, "n", 2);
+  Put(far, 20, 15, "C", 14);
+  EXPECT_EQ(p.writer.Update(&next, far, 25, 80), "<19,0>A[F2]n[F14]B<19,14>C<19,6>");
+}
+
 TEST(CellWriter, AFirstUpdateClearsAndWritesEveryCell) {
   CellWriter writer{Strings()};
   ScreenModel m;

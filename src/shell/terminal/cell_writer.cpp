@@ -4,6 +4,21 @@
 
 namespace tarvex {
 
+namespace {
+
+bool IsBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+// Two cells look the same: a blank shows its background only.
+bool LookAlike(const Cell& a, const Cell& b) {
+  if (IsBlank(a) && IsBlank(b)) return a.bg == b.bg;
+  return a == b;
+}
+
+// Cells jumped over by rewriting them, where that is shorter than a jump.
+constexpr int kShortGap = 4;
+
+}  // namespace
+
 CellWriter::Look CellWriter::LookOf(const Cell& cell) const {
   Look look;
   const int foreground = cell.fg & 15;
@@ -17,8 +32,15 @@ CellWriter::Look CellWriter::LookOf(const Cell& cell) const {
   return look;
 }
 
-void CellWriter::SetLook(std::string& out, const Look& look) {
-  if (lookKnown_ && look == look_) return;
+bool CellWriter::ShowsAs(const Cell& cell) const {
+  if (!lookKnown_) return false;
+  const Look look = LookOf(cell);
+  return look == look_ || (IsBlank(cell) && look.background == look_.background);
+}
+
+void CellWriter::SetLook(std::string& out, const Cell& cell) {
+  if (ShowsAs(cell)) return;
+  const Look look = LookOf(cell);
   // Bold and blink can only be switched off with everything else.
   const bool fresh = !lookKnown_ || (look_.bold && !look.bold) || (look_.blink && !look.blink);
   if (fresh) {
@@ -64,12 +86,22 @@ std::string CellWriter::Update(const ScreenModel* shown, const ScreenModel& want
   for (int r = 0; r < kRows && r < lines; ++r) {
     for (int c = 0; c < kColumns && c < columns; ++c) {
       const Cell& cell = wanted.cells[r][c];
-      if (shown != nullptr && cell == shown->cells[r][c]) continue;
+      if (shown != nullptr && LookAlike(cell, shown->cells[r][c])) continue;
       const bool lastCell = r == lines - 1 && c == columns - 1;
       // Without the late wrap the bottom right cell would scroll the screen.
       if (lastCell && !s_.lateWrap) continue;
+      // A few unchanged cells in the colours in force are written again
+      // instead of jumped over.
+      if (row_ == r && column_ >= 0 && column_ < c && c - column_ <= kShortGap) {
+        bool rewrite = true;
+        for (int g = column_; g < c && rewrite; ++g) rewrite = ShowsAs(wanted.cells[r][g]);
+        if (rewrite) {
+          for (int g = column_; g < c; ++g) out += s_.glyphs[wanted.cells[r][g].ch];
+          column_ = c;
+        }
+      }
       MoveTo(out, r, c);
-      SetLook(out, LookOf(cell));
+      SetLook(out, cell);
       out += s_.glyphs[cell.ch];
       // After the last column the cursor is where the terminal likes it.
       if (c + 1 < columns) {

@@ -57,7 +57,9 @@ class CellWriter {
     bool operator==(const Look&) const = default;
   };
   Look LookOf(const Cell& cell) const;
-  void SetLook(std::string& out, const Look& look);
+  // The cell would show right in the attributes in force.
+  bool ShowsAs(const Cell& cell) const;
+  void SetLook(std::string& out, const Cell& cell);
   void MoveTo(std::string& out, int row, int column);
 
   TerminalStrings s_;
