@@ -119,6 +119,24 @@ TEST(CellWriter, ShortGapsAreWrittenOverAndBlanksShowOnlyTheirBackground) {
   EXPECT_EQ(p.writer.Update(&next, far, 25, 80), "<19,0>A[F2]n[F14]B<19,14>C<19,6>");
 }
 
+TEST(CellWriter, ABlankRestOfARowIsClearedAtOnce) {
+  for (const bool canClear : {true, false}) {
+    SCOPED_TRACE(canClear);
+    TerminalStrings strings = Strings();
+    if (canClear) strings.clearToEnd = "[E]";
+    CellWriter writer{strings};
+    ScreenModel shown;
+    ShowPrompt(writer, shown);
+    ScreenModel next = shown;
+    Put(next, 20, 1, "      ", 7);  // the prompt erased
+    Put(next, 21, 79, "Z");         // and a letter near the end of the next row
+    next.row = 1;
+    next.column = 1;
+    const std::string out = writer.Update(&shown, next, 25, 80);
+    EXPECT_EQ(out, canClear ? "<19,0>[E]<20,78>[F7]Z<0,0>" : "<19,0>      <20,78>[F7]Z<0,0>");
+  }
+}
+
 TEST(CellWriter, AFirstUpdateClearsAndWritesEveryCell) {
   CellWriter writer{Strings()};
   ScreenModel m;

@@ -102,6 +102,19 @@ std::string CellWriter::Update(const ScreenModel* shown, const ScreenModel& want
       }
       MoveTo(out, r, c);
       SetLook(out, cell);
+      if (IsBlank(cell) && !s_.clearToEnd.empty() && columns == kColumns &&
+          kColumns - c > kShortGap) {
+        // The rest of the row blank in one background: cleared at once (on
+        // a wider terminal the clear would colour the cells past the model).
+        bool restBlank = true;
+        for (int g = c + 1; g < kColumns && restBlank; ++g) {
+          restBlank = LookAlike(wanted.cells[r][g], cell);
+        }
+        if (restBlank) {
+          out += s_.clearToEnd;
+          break;
+        }
+      }
       out += s_.glyphs[cell.ch];
       // After the last column the cursor is where the terminal likes it.
       if (c + 1 < columns) {

@@ -17,6 +17,9 @@ struct TerminalStrings {
   std::function<std::string(int row, int column)> moveTo;  // 0-based
   std::string left;        // cursor one column left, if the terminal has it
   std::string clear;       // clears the whole screen
+  // Clears to the end of the line in the background in force; empty when
+  // the terminal would clear in its own colours instead.
+  std::string clearToEnd;
   std::string plain;       // all attributes and colours off
   std::string bold;
   std::string blink;

@@ -109,6 +109,7 @@ TerminalStrings TerminalStringsFor(bool colours, bool sixteenColours,
   t.moveTo = [](int row, int column) { return Filled("cup", row, column); };
   t.left = Capability("cub1");
   t.clear = Capability("clear");
+  if (tigetflag(const_cast<char*>("bce")) > 0) t.clearToEnd = Capability("el");
   t.plain = Capability("sgr0");
   t.bold = Capability("bold");
   t.blink = Capability("blink");
