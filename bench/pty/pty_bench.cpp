@@ -133,15 +133,18 @@ class PtyChild {
   }
 
   // Reads until `text` has appeared in the output since the last call, or
-  // fails after 15 s.
-  void WaitFor(const std::string& text) {
+  // fails after 15 s. Returns the time since the child was started.
+  double WaitFor(const std::string& text) {
     const auto until = Clock::now() + std::chrono::seconds(15);
     while (seen_.find(text) == std::string::npos) {
       if (Clock::now() > until) Fail("\"" + text + "\" did not appear");
       ReadSome(100);
     }
     seen_.clear();
+    return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
   }
+  // Milliseconds from the start to the first byte of output.
+  double FirstByte() const { return firstByte_; }
 
   // Reads until the terminal has been quiet for `ms`.
   void Settle(int ms) {
@@ -170,6 +173,9 @@ class PtyChild {
     char buffer[65536];
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) return 0;
+    if (firstByte_ < 0) {
+      firstByte_ = std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
+    }
     seen_.append(buffer, static_cast<std::size_t>(n));
     if (seen_.size() > (1 << 20)) seen_.erase(0, seen_.size() - 4096);
     return static_cast<std::size_t>(n);
@@ -178,6 +184,8 @@ class PtyChild {
   pid_t pid_ = -1;
   int master_ = -1;
   std::string seen_;
+  Clock::time_point started_ = Clock::now();
+  double firstByte_ = -1;
 };
 
 // One kind of key within a phase.
@@ -372,9 +380,13 @@ int main(int argc, char** argv) {
   WriteVimFile(dir / "pages.txt");
 
   std::vector<Phase> phases;
+  double firstByte = 0;
+  double titleBox = 0;
   const std::string enter = "\r";
   {
     PtyChild child({tarvex.string()}, dir);
+    titleBox = child.WaitFor("\xe2\x95\x94");  // the title box's corner
+    firstByte = child.FirstByte();
     child.WaitFor("WHICH STOCK LIST");
     child.Settle(100);
     child.Send("1");
@@ -435,6 +447,8 @@ int main(int argc, char** argv) {
   std::printf("Keys %d ms apart on an 80x25 pseudo-terminal; CPU, bytes, write() calls and "
               "involuntary context switches per key.\n\n",
               opt.paceMs);
+  std::printf("tarvex start: first byte after %.1f ms, the title box after %.1f ms\n\n", firstByte,
+              titleBox);
   std::printf("%s\n", vimPhase.name.c_str());
   for (const KeyStats& k : vimPhase.keys) PrintLine(k, 0);
   PrintLine(vimPhase.all, 0);
