@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
