@@ -2,8 +2,9 @@
 // trips (each "8" redraws the list selection, each ENTER the whole main
 // menu with its overview and window) on the scripted backend. The items
 // per second are keys per second; the goal is well under a millisecond of
-// CPU per key. The terminal backend's own cost (ncurses writing only the
-// changed cells) comes on top and is measured by bench/idle_cpu.sh.
+// CPU per key. The terminal backend's own cost (writing the changed cells,
+// looking for typed keys) comes on top and is measured on a real
+// pseudo-terminal by bench/pty_bench.sh.
 #include <benchmark/benchmark.h>
 
 #include "store/list_file.h"

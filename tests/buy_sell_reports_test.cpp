@@ -312,6 +312,7 @@ struct ThreeLists {
     rs.list.CurrentList = static_cast<float>(n);
     LoadList(rs);
     ShowHighLowLast(rs);
+    rs.printer.Flush();  // the printout's end writes out what it gathered
     return s.Printer();
   }
   std::string files[3];

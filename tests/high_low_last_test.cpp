@@ -201,6 +201,7 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   Fill(s.rs->list, 20, 3, stocks);
   s.rs->list.AllListsMode = 1;
   ASSERT_NO_THROW(ShowHighLowLast(*s.rs));
+  s.rs->printer.Flush();  // the printout's end writes out what it gathered
 
   const std::string zero = "  0.00";
   std::vector<std::string> rows(16);

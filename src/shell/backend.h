@@ -27,7 +27,9 @@ class Backend {
   // A key the user has typed, if any; never waits.
   virtual std::optional<Key> PollKey() = 0;
   // Keys already typed that the program has not asked for, looked at
-  // between two steps so that event keys act at once. Never waits.
+  // between two steps so that event keys act at once. Never waits. The
+  // terminal looks at its input here at most every few milliseconds; its
+  // waits and pauses look at once.
   virtual std::optional<Key> ReadAvailable() = 0;
   // Blocks until a key comes.
   virtual Key WaitKey() = 0;

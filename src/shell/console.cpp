@@ -178,6 +178,7 @@ Key Console::WaitKey() {
       typeAhead_.pop_front();
       return k;
     }
+    if (beforeWait_) beforeWait_();
     backend_.Present(screen_);
     Key key = backend_.WaitKey();
     if (IsEvent(key)) {
@@ -281,6 +282,7 @@ std::string Console::ReadField(std::string_view prompt, bool questionMark) {
 
 void Console::Pause(int counts) {
   CheckEvents();
+  if (beforeWait_) beforeWait_();
   backend_.Present(screen_);
   int left = counts;
   while (left > 0) {

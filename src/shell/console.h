@@ -59,6 +59,10 @@ class Console : public PrintTarget {
   // Shows the screen now (the backend is otherwise updated at waits).
   void Present();
 
+  // Runs before every wait for a key and every pause (the printer writes
+  // out what it has gathered).
+  void SetBeforeWait(std::function<void()> f) { beforeWait_ = std::move(f); }
+
   // Event keys.
   void SetEventHandlers(std::function<void()> f1, std::function<void()> f2);
   void EnableF1();
@@ -97,6 +101,7 @@ class Console : public PrintTarget {
   std::deque<Key> typeAhead_;
   bool droppedKey_ = false;  // a key was dropped in this burst
 
+  std::function<void()> beforeWait_;
   std::function<void()> f1Handler_;
   std::function<void()> f2Handler_;
   bool f1Enabled_ = false;

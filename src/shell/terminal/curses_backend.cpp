@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -82,6 +83,64 @@ void WriteOut(std::string_view bytes) {
   }
 }
 
+// A parametrised terminfo string filled in, without its padding marks.
+std::string Filled(const char* name, int a, int b = 0) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  const char* text = tiparm(value, a, b);
+  if (text == nullptr) return {};
+  std::string out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out.push_back(*p);
+  }
+  return out;
+}
+
+TerminalStrings TerminalStringsFor(bool colours, bool sixteenColours,
+                                   const std::array<wchar_t, 256>& glyphs) {
+  TerminalStrings t;
+  t.moveTo = [](int row, int column) { return Filled("cup", row, column); };
+  t.left = Capability("cub1");
+  t.clear = Capability("clear");
+  if (tigetflag(const_cast<char*>("bce")) > 0) t.clearToEnd = Capability("el");
+  t.plain = Capability("sgr0");
+  t.bold = Capability("bold");
+  t.blink = Capability("blink");
+  t.hideCursor = Capability("civis");
+  t.showCursor = Capability("cnorm");
+  // setaf counts in ANSI order (red 1, blue 4); the older setf in the PC's.
+  const bool ansi = !Capability("setaf").empty() && !Capability("setab").empty();
+  t.colours = colours && (ansi || (!Capability("setf").empty() && !Capability("setb").empty()));
+  t.sixteenColours = sixteenColours;
+  for (int pc = 0; pc < 16; ++pc) {
+    int colour = ansi ? kCursesColour[pc & 7] : pc & 7;
+    if (pc >= 8) colour += 8;
+    if (pc < 8 || sixteenColours) t.foreground[pc] = Filled(ansi ? "setaf" : "setf", colour);
+    if (pc < 8) t.background[pc] = Filled(ansi ? "setab" : "setb", colour);
+  }
+  const int autoMargins = tigetflag(const_cast<char*>("am"));
+  const int lateWrap = tigetflag(const_cast<char*>("xenl"));
+  t.lateWrap = autoMargins <= 0 || lateWrap > 0;
+  for (int code = 0; code < 256; ++code) {
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    const std::size_t n = std::wcrtomb(bytes, glyphs[code], &state);
+    if (n == static_cast<std::size_t>(-1)) {
+      t.glyphs[code] = std::string(1, AsciiFallback(static_cast<std::uint8_t>(code)));
+    } else {
+      t.glyphs[code] = std::string(bytes, n);
+    }
+  }
+  return t;
+}
+
 }  // namespace
 
 CursesBackend::CursesBackend() : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))) {
@@ -134,6 +193,14 @@ CursesBackend::CursesBackend() : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"
   SetUpColours();
   SetUpGlyphs(utf8);
   erase();
+  // Curses takes the terminal over at its first update. Until it has once
+  // given the terminal back and taken it again it writes out every cursor
+  // move by itself, so its own screens (the size notice) would leave in
+  // dozens of small writes: suspended and resumed once, it writes each
+  // update at its end.
+  endwin();
+  refresh();
+  writer_.emplace(TerminalStringsFor(colours_, sixteenColours_, glyphs_));
 
   if (LINES < kRows || COLS < kColumns) {
     // Ask the terminal to take the size (xterm window operation); one that
@@ -148,6 +215,7 @@ CursesBackend::~CursesBackend() { Restore(); }
 void CursesBackend::Restore() {
   if (screen_ == nullptr) return;
   terminal_signals::ClearEmergencyRestore();
+  if (writer_) WriteOut(writer_->Restore());
   curs_set(1);
   endwin();
   delscreen(screen_);
@@ -161,14 +229,12 @@ void CursesBackend::RestoreActive() {
 }
 
 void CursesBackend::SetUpColours() {
-  pairs_.fill(-1);
   if (!has_colors()) return;
   if (start_color() == ERR) return;
   colours_ = true;
   sixteenColours_ = COLORS >= 16;
-  // Pair 0 is white on black, the screen's usual colours.
+  // White on black for curses' own screens (the size notice).
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  pairs_[7 * 8 + 0] = 0;
 }
 
 void CursesBackend::SetUpGlyphs(bool utf8) {
@@ -189,47 +255,17 @@ void CursesBackend::SetUpGlyphs(bool utf8) {
   }
 }
 
-short CursesBackend::PairFor(int foreground, int background) {
-  if (!colours_) return 0;
-  // With eight colours the bright ones are their dark colour in bold.
-  const int fg = sixteenColours_ ? foreground & 15 : foreground & 7;
-  const int index = fg * 8 + (background & 7);
-  short& pair = pairs_[index];
-  if (pair >= 0) return pair;
-  if (nextPair_ >= COLOR_PAIRS) return 0;  // out of pairs: the usual colours
-  short colour = kCursesColour[fg & 7];
-  if (fg >= 8) colour = static_cast<short>(colour + 8);
-  init_pair(nextPair_, colour, kCursesColour[background & 7]);
-  pair = nextPair_++;
-  return pair;
-}
-
-void CursesBackend::DrawCell(int row, int column, const Cell& cell) {
-  const int foreground = cell.fg & 15;
-  attr_t attr = A_NORMAL;
-  if (cell.fg >= 16) attr |= A_BLINK;
-  if (foreground >= 8 && !sixteenColours_) attr |= A_BOLD;
-  wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
-  cchar_t cc;
-  setcchar(&cc, text, attr, PairFor(foreground, cell.bg), nullptr);
-  // The bottom right cell of a terminal of exactly 80x25 reports ERR (the
-  // cursor cannot move past it) but is written all the same.
-  mvadd_wch(row, column, &cc);
-}
-
 void CursesBackend::Draw() {
   if (screen_ == nullptr || !haveModel_) return;
   if (LINES < kRows || COLS < kColumns) {
     // Too small: a one-line notice until the terminal is resized. The
     // program runs on; its screen shows once there is room.
+    writer_->Forget();  // curses writes the notice
     erase();
     const std::string notice = "TARVEX needs a terminal of 80x25; this one is " +
                                std::to_string(COLS) + "x" + std::to_string(LINES);
     mvaddnstr(0, 0, notice.c_str(), COLS);
-    if (cursorState_ != 0) {
-      curs_set(0);
-      cursorState_ = 0;
-    }
+    curs_set(0);
     showingNotice_ = true;
     shownValid_ = false;
     wnoutrefresh(stdscr);
@@ -241,24 +277,10 @@ void CursesBackend::Draw() {
     showingNotice_ = false;
     shownValid_ = false;
   }
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const Cell& cell = latest_.cells[r][c];
-      if (shownValid_ && cell == shown_.cells[r][c]) continue;
-      DrawCell(r, c, cell);
-    }
-  }
+  // One update, one write.
+  WriteOut(writer_->Update(shownValid_ ? &shown_ : nullptr, latest_, LINES, COLS));
   shown_ = latest_;
   shownValid_ = true;
-
-  const int wanted = latest_.cursorVisible ? 1 : 0;
-  if (wanted != cursorState_) {
-    curs_set(wanted);
-    cursorState_ = wanted;
-  }
-  move(std::clamp(latest_.row, 1, kRows) - 1, std::clamp(latest_.column, 1, kColumns) - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 void CursesBackend::Present(const ScreenModel& screen) {
@@ -343,6 +365,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     timeoutPtr = &timeout;
   }
   const int ready = ::ppoll(fds, count, timeoutPtr, nullptr);
+  lastLook_ = Clock::now();
   if (ready < 0 && errno != EINTR) {
     closed_ = true;
     return;
@@ -383,7 +406,18 @@ std::optional<Key> CursesBackend::PollKey() {
   return TakeKey();
 }
 
-std::optional<Key> CursesBackend::ReadAvailable() { return PollKey(); }
+std::optional<Key> CursesBackend::ReadAvailable() {
+  // Asked between any two console steps: keys already read are handed out,
+  // the terminal itself is looked at only every few milliseconds.
+  if (CheckEnd()) return std::nullopt;
+  if (queue_.empty()) {
+    const Clock::time_point now = Clock::now();
+    if (now - lastLook_ < kInputLookInterval) return std::nullopt;
+    WaitOnce(now);
+    if (CheckEnd()) return std::nullopt;
+  }
+  return TakeKey();
+}
 
 Key CursesBackend::WaitKey() {
   for (;;) {

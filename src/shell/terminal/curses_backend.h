@@ -1,10 +1,12 @@
-// The real terminal: the cell model shown with ncursesw, keys read from the
-// raw bytes of standard input.
+// The real terminal: the cell model shown on a terminal set up by ncursesw,
+// keys read from the raw bytes of standard input.
 //
-// Output goes through curses, which sends the least it can; input is read
-// by the backend itself (curses' keypad decoding is off) and decoded by a
-// KeyDecoder, so that every function-key form of the common terminals is
-// known and a lone ESC is told from a key's sequence by a short delay.
+// Curses sets the terminal up and gives it back; the cells are written by
+// the backend itself (a CellWriter: only what changed, one write per
+// update). Input is read by the backend itself too (curses' keypad decoding
+// is off) and decoded by a KeyDecoder, so that every function-key form of
+// the common terminals is known and a lone ESC is told from a key's
+// sequence by a short delay.
 //
 // Nothing here waits by spinning: key waits and pauses block in poll() on
 // standard input and the signal pipe.
@@ -17,10 +19,12 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "shell/backend.h"
+#include "shell/terminal/cell_writer.h"
 #include "shell/terminal/key_decoder.h"
 
 struct screen;  // curses' SCREEN
@@ -69,8 +73,6 @@ class CursesBackend final : public Backend {
   void NoteEmergencyRestore();
   // Shows latest_ (or the size notice when the terminal is too small).
   void Draw();
-  void DrawCell(int row, int column, const Cell& cell);
-  short PairFor(int foreground, int background);
   void Resize();
 
   // One wait in poll() until input, a signal, the escape delay, or
@@ -87,6 +89,7 @@ class CursesBackend final : public Backend {
   KeyDecoder decoder_;
   std::deque<Key> queue_;
   Clock::time_point lastByte_{};
+  Clock::time_point lastLook_{};  // the last look at the terminal for input
   bool closed_ = false;
   bool interrupted_ = false;  // Ctrl-C typed
 
@@ -95,13 +98,11 @@ class CursesBackend final : public Backend {
   ScreenModel shown_;
   bool shownValid_ = false;
   bool showingNotice_ = false;
-  int cursorState_ = -1;  // curs_set value in force, -1 unknown
 
   bool colours_ = false;
   bool sixteenColours_ = false;
-  std::array<short, 16 * 8> pairs_{};
-  short nextPair_ = 1;
   std::array<wchar_t, 256> glyphs_{};
+  std::optional<CellWriter> writer_;
 };
 
 }  // namespace tarvex

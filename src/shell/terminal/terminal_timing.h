@@ -7,6 +7,12 @@
 
 namespace tarvex {
 
+// Between two steps the console asks for typed keys; the terminal itself is
+// looked at no more often than this while the program draws (waits and
+// pauses look at once), so that a screen of many writes costs no system
+// call per write and event keys still act within a blink.
+constexpr std::chrono::milliseconds kInputLookInterval{2};
+
 // Two thirds of a millisecond per pause count: the title's 3000 is 2 s,
 // 1500 is 1 s, 600 is 400 ms, and the ratios between pauses stay exact.
 constexpr std::chrono::microseconds PauseDuration(int counts) {
