@@ -6,7 +6,12 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "app/import_command.h"
 
 #include "shell/program.h"
 #include "shell/run_state.h"
@@ -31,7 +36,18 @@ namespace {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // The weekly run from the command line needs no terminal.
+  if (argc > 1 && std::string(argv[1]) == "import") {
+    try {
+      return tarvex::RunImportCommand(std::vector<std::string>(argv + 2, argv + argc),
+                                      std::filesystem::current_path(), std::cout, std::cerr);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tarvex import: %s\n", e.what());
+      return 2;
+    }
+  }
+
   std::set_terminate(OnTerminate);
   std::optional<tarvex::CursesBackend> backend;
   try {

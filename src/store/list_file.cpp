@@ -351,6 +351,11 @@ void LoadList(RunState& rs) {
   MainMenu(rs);
 }
 
+void ReadListFileInto(StockList& sl, const std::filesystem::path& path) {
+  ReadListFile(sl, path);
+  EmptySlotsAbove(sl);
+}
+
 void SaveList(RunState& rs) {
   if (!ChooseListToStore(rs)) {
     MainMenu(rs);

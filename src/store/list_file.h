@@ -2,6 +2,7 @@
 // list into the store and writing the store back.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "shell/print_target.h"
@@ -18,6 +19,11 @@ std::string ListFileName(float list);
 // multi-list run). Any failure while loading shows "NO STOCKS IN LIST" and
 // the main menu; what was read before it stays in the store.
 void LoadList(RunState& rs);
+
+// Reads the file `path` into the store as LoadList does, without a screen
+// and without going on to the main menu: a failure throws RunFailure, what
+// was read before it stays in the store.
+void ReadListFileInto(StockList& sl, const std::filesystem::path& path);
 
 // The guarded save: asks which list to store into while CurrentList is 0
 // (a reply outside 1..3 saves nothing and goes to the main menu), then
