@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <deque>
 
 #include "store/date_window.h"
 
@@ -14,7 +15,9 @@ namespace {
 
 struct Record {
   int line = 0;  // where the record starts
-  std::vector<std::string> fields;
+  // Slices of the text, or of the splitter's store for a quoted field
+  // with doubled quotes.
+  std::vector<std::string_view> fields;
 };
 
 // Splits the text into records of fields, RFC 4180 style: a field that
@@ -22,49 +25,74 @@ struct Record {
 // separators and line ends. Lines end in LF, CR LF or a lone CR.
 class RecordSplitter {
  public:
-  RecordSplitter(std::string_view text, char separator) : text_(text), sep_(separator) {}
+  RecordSplitter(std::string_view text, char separator) : text_(text), sep_(separator) {
+    ends_[static_cast<unsigned char>(separator)] = true;
+    ends_['\n'] = true;
+    ends_['\r'] = true;
+  }
 
   bool AtEnd() const { return pos_ >= text_.size(); }
 
-  Record Next() {
-    Record r;
+  // The next record into `r` (its fields' room is reused).
+  void Next(Record& r) {
     r.line = line_;
+    r.fields.clear();
     for (;;) {
-      std::string field;
       if (pos_ < text_.size() && text_[pos_] == '"') {
-        ++pos_;
-        for (;;) {
-          if (pos_ >= text_.size()) throw CsvError(r.line, "quote not closed");
-          const char c = text_[pos_++];
-          if (c == '"') {
-            if (pos_ < text_.size() && text_[pos_] == '"') {
-              field += '"';
-              ++pos_;
-              continue;
-            }
-            break;
-          }
-          if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) ++line_;
-          field += c;
-        }
+        r.fields.push_back(Quoted(r.line));
+      } else {
+        const std::size_t start = pos_;
+        SkipToFieldEnd();
+        r.fields.push_back(text_.substr(start, pos_ - start));
       }
-      // Unquoted text (or what follows a closing quote) up to the separator
-      // or the line end.
-      while (pos_ < text_.size() && text_[pos_] != sep_ && text_[pos_] != '\n' &&
-             text_[pos_] != '\r') {
-        field += text_[pos_++];
-      }
-      r.fields.push_back(std::move(field));
       if (pos_ < text_.size() && text_[pos_] == sep_) {
         ++pos_;
         continue;
       }
       EndLine();
-      return r;
+      return;
     }
   }
 
  private:
+  // A quoted field, from its opening quote; what follows the closing quote
+  // up to the separator or the line end belongs to it too.
+  std::string_view Quoted(int recordLine) {
+    ++pos_;
+    const std::size_t start = pos_;
+    std::string* copy = nullptr;
+    std::size_t end = 0;
+    for (;;) {
+      if (pos_ >= text_.size()) throw CsvError(recordLine, "quote not closed");
+      const char c = text_[pos_++];
+      if (c == '"') {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+          // A doubled quote: the field is built in the store from here.
+          if (!copy) copy = &store_.emplace_back(text_.substr(start, pos_ - 1 - start));
+          copy->push_back('"');
+          ++pos_;
+          continue;
+        }
+        end = pos_ - 1;
+        break;
+      }
+      if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) ++line_;
+      if (copy) copy->push_back(c);
+    }
+    const std::size_t tail = pos_;
+    SkipToFieldEnd();
+    if (pos_ == tail && !copy) return text_.substr(start, end - start);
+    if (!copy) copy = &store_.emplace_back(text_.substr(start, end - start));
+    copy->append(text_.substr(tail, pos_ - tail));
+    return *copy;
+  }
+
+  // Up to the separator or the line end.
+  void SkipToFieldEnd() {
+    const std::size_t size = text_.size();
+    while (pos_ < size && !ends_[static_cast<unsigned char>(text_[pos_])]) ++pos_;
+  }
+
   void EndLine() {
     if (pos_ >= text_.size()) return;
     if (text_[pos_] == '\r') ++pos_;
@@ -76,6 +104,8 @@ class RecordSplitter {
   char sep_;
   std::size_t pos_ = 0;
   int line_ = 1;
+  std::array<bool, 256> ends_{};
+  std::deque<std::string> store_;
 };
 
 std::string_view Trim(std::string_view s) {
@@ -86,7 +116,7 @@ std::string_view Trim(std::string_view s) {
 
 bool IsBlank(const Record& r) {
   return std::all_of(r.fields.begin(), r.fields.end(),
-                     [](const std::string& f) { return Trim(f).empty(); });
+                     [](std::string_view f) { return Trim(f).empty(); });
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -303,7 +333,7 @@ constexpr DateForm kForms[] = {DateForm::Iso,      DateForm::Compact, DateForm::
 struct DataRow {
   int line;
   std::string ticker;
-  std::string date;
+  std::string_view date;  // within the text or the splitter's store
   std::optional<double> price;
 };
 
@@ -431,9 +461,10 @@ CsvPrices ReadCsvPrices(std::string_view bytes) {
   const bool decimalComma = result.separator == ';';
 
   RecordSplitter records(bytes.substr(headerStart), result.separator);
-  const Record header = records.Next();
+  Record header;
+  records.Next(header);
   std::vector<std::string> keys;
-  for (const std::string& f : header.fields) keys.push_back(ColumnKey(f));
+  for (std::string_view f : header.fields) keys.push_back(ColumnKey(f));
   const int dateCol = FindColumn(keys, {"date", "datum", "day", "timestamp", "time"});
   int priceCol = FindColumn(keys, {"close", "close/last", "price", "last", "closingprice",
                                    "schluss", "schlusskurs", "zuletzt"});
@@ -446,8 +477,9 @@ CsvPrices ReadCsvPrices(std::string_view bytes) {
       static_cast<std::size_t>(std::max({dateCol, priceCol, tickerCol})) + 1;
 
   std::vector<DataRow> rows;
+  Record r;
   while (!records.AtEnd()) {
-    Record r = records.Next();
+    records.Next(r);
     r.line += headerLine - 1;
     if (IsBlank(r)) continue;
     for (std::size_t i = header.fields.size(); i < r.fields.size(); ++i) {
@@ -456,8 +488,7 @@ CsvPrices ReadCsvPrices(std::string_view bytes) {
       if (!Trim(r.fields[i]).empty()) throw CsvError(r.line, "more fields than the header");
     }
     if (r.fields.size() < needed) throw CsvError(r.line, "too few fields");
-    DataRow row{r.line, "", std::string(Trim(r.fields[dateCol])),
-                ParsePrice(r.fields[priceCol], decimalComma)};
+    DataRow row{r.line, "", Trim(r.fields[dateCol]), ParsePrice(r.fields[priceCol], decimalComma)};
     if (result.hasTickers) {
       for (char c : Trim(r.fields[tickerCol])) row.ticker += Upper(c);
       if (row.ticker.empty()) throw CsvError(r.line, "no ticker");
