@@ -169,6 +169,8 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
       {"a date before it", {"--prices", folder, "--date", "2026-02-27"}, "not after"},
       {"no date", {"--prices", folder, "--date", "13/13/2026"}, "is not a date"},
       {"a file of many stocks without tickers", {"--file", folder + "/many.csv"}, "no ticker column"},
+      {"a prices folder that is not there", {"--prices", folder + "/x", "--date", "3/13/2026"},
+       "no folder"},
       {"a list without a file", {"--prices", folder, "--list", "2"}, "DATA2.LIS cannot be read"},
       {"a list number out of range", {"--list", "4"}, "1, 2 or 3"},
       {"an unknown option", {"--folder", folder}, "unknown option --folder"},

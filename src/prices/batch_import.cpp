@@ -109,6 +109,10 @@ std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) 
     if (!shared->hasTickers) throw Refused(o.file->string() + ": no ticker column");
   }
   const std::filesystem::path folder = o.prices.value_or(o.listFolder);
+  std::error_code ec;
+  if (!o.file && !std::filesystem::is_directory(folder, ec)) {
+    throw Refused("no folder " + folder.string());
+  }
   for (int s = 1; s <= stocks; ++s) {
     StockSource& src = sources[static_cast<std::size_t>(s)];
     const std::string& name = rs.list.StockNames[static_cast<std::size_t>(s)];
