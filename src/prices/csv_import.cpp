@@ -1,7 +1,13 @@
 #include "prices/csv_import.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "prices/list_counts.h"
-#include "prices/price_file.h"
 #include "prices/weekly_closes.h"
 #include "store/date_window.h"
 
@@ -18,11 +24,45 @@ bool SameTicker(std::string_view a, std::string_view b) {
   return true;
 }
 
+[[noreturn]] void FailWith(const char* what, int error) {
+  throw RunFailure(std::string(what) + ": " + std::strerror(error));
+}
+
+// The bytes of a regular file. Opened without waiting, so that a pipe or a
+// device in its place cannot hold the read; the check after the open sees
+// what was really opened.
+std::string ReadWholeFile(const std::filesystem::path& file) {
+  int fd = -1;
+  do {
+    fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailWith("File not found", errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    throw RunFailure("Bad file name: not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxCsvFileBytes) throw RunFailure("File too large");
+  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) FailWith("Device I/O error", errno);
+    if (n == 0) break;  // shorter than it was: what is there
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 }  // namespace
 
 CsvPrices ReadCsvPriceFile(const std::filesystem::path& file) {
-  PriceLineReader reader = PriceLineReader::Open(file);
-  return ReadCsvPrices(reader.ReadRest(kMaxCsvFileBytes));
+  return ReadCsvPrices(ReadWholeFile(file));
 }
 
 const std::vector<DailyClose>* ClosesOf(const CsvPrices& prices, std::string_view ticker,

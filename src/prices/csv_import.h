@@ -14,8 +14,9 @@ namespace tarvex {
 // The largest price file read: ten years of daily rows are about 150 KB.
 constexpr std::size_t kMaxCsvFileBytes = 64u << 20;
 
-// Reads a CSV price file whole: only a regular file is opened. A missing or
-// unreadable file throws RunFailure, one the reader refuses CsvError.
+// Reads a CSV price file whole: only a regular file is read, of at most
+// kMaxCsvFileBytes. A missing, unreadable or too large file throws
+// RunFailure, one the reader refuses CsvError.
 CsvPrices ReadCsvPriceFile(const std::filesystem::path& file);
 
 // The closes of `ticker` (matched without case) in a file with a ticker

@@ -397,19 +397,23 @@ std::pair<DateForm, std::vector<CalendarDay>> ChooseDateForm(const std::vector<D
   return {chosen->form, std::move(chosen->days)};
 }
 
-}  // namespace
-
-std::string_view DateFormName(DateForm form) {
-  switch (form) {
-    case DateForm::Iso: return "YYYY-MM-DD";
-    case DateForm::Compact: return "YYYYMMDD";
-    case DateForm::MonthFirst: return "MM/DD/YYYY";
-    case DateForm::DayFirst: return "DD/MM/YYYY";
-    case DateForm::Dotted: return "DD.MM.YYYY";
-    case DateForm::MonthName: return "Mon DD, YYYY";
+// Where the first line that is not blank begins, and its number.
+std::pair<std::size_t, int> FirstLineNotBlank(std::string_view bytes) {
+  std::size_t pos = 0;
+  int line = 1;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    if (!Trim(bytes.substr(pos, end - pos)).empty()) break;
+    pos = end;
+    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    ++line;
   }
-  return "";
+  return {pos, line};
 }
+
+}  // namespace
 
 std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form) {
   const std::string_view s = Trim(text);
@@ -439,23 +443,7 @@ CsvPrices ReadCsvPrices(std::string_view bytes) {
   CsvPrices result;
 
   // The header: the first line that is not blank.
-  std::size_t headerStart = 0;
-  int headerLine = 1;
-  {
-    std::size_t pos = 0;
-    int line = 1;
-    while (pos < bytes.size()) {
-      std::size_t end = bytes.find_first_of("\r\n", pos);
-      if (end == std::string_view::npos) end = bytes.size();
-      if (!Trim(bytes.substr(pos, end - pos)).empty()) break;
-      pos = end;
-      if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-      if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-      ++line;
-    }
-    headerStart = pos;
-    headerLine = line;
-  }
+  const auto [headerStart, headerLine] = FirstLineNotBlank(bytes);
   if (headerStart >= bytes.size()) throw CsvError(0, "no header");
   result.separator = FindSeparator(bytes.substr(headerStart));
   const bool decimalComma = result.separator == ';';

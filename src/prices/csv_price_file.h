@@ -37,9 +37,6 @@ struct DailyClose {
 // 00..85 2000..2085).
 enum class DateForm { Iso, Compact, MonthFirst, DayFirst, Dotted, MonthName };
 
-// The name of a form as the README gives it ("MM/DD/YYYY" for MonthFirst).
-std::string_view DateFormName(DateForm form);
-
 // The day a text names in the given form, or no value.
 std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form);
 

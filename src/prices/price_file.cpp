@@ -97,31 +97,6 @@ int PriceLineReader::Get() {
 
 bool PriceLineReader::AtEnd() { return Peek() < 0; }
 
-std::string PriceLineReader::ReadRest(std::size_t limit) {
-  std::string bytes;
-  if (ended_) return bytes;
-  if (pos_ < buffer_.size()) bytes.append(buffer_, pos_);
-  pos_ = buffer_.size();
-  if (fd_ >= 0) {
-    std::string chunk(1 << 16, '\0');
-    for (;;) {
-      ssize_t n = 0;
-      do {
-        n = ::read(fd_, chunk.data(), chunk.size());
-      } while (n < 0 && errno == EINTR);
-      if (n < 0) FailWith("Device I/O error", errno);
-      if (n == 0) break;
-      bytes.append(chunk.data(), static_cast<std::size_t>(n));
-      if (bytes.size() > limit) throw RunFailure("File too large");
-    }
-  }
-  ended_ = true;
-  const std::size_t end = bytes.find(static_cast<char>(kEndOfFile));
-  if (end != std::string::npos) bytes.resize(end);
-  if (bytes.size() > limit) throw RunFailure("File too large");
-  return bytes;
-}
-
 std::string PriceLineReader::ReadLine() {
   if (AtEnd()) throw RunFailure("Input past end");
   std::string line;

@@ -37,9 +37,6 @@ class PriceLineReader {
   // The next line without its line end; reading past the end or a read
   // error throws RunFailure.
   std::string ReadLine();
-  // Everything not read yet, whole, up to a Ctrl-Z; more than `limit`
-  // bytes, or a read error, throws RunFailure.
-  std::string ReadRest(std::size_t limit);
   void Close();
 
  private:
