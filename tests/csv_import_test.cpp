@@ -169,5 +169,18 @@ TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
   EXPECT_TRUE(s.FileExists("DATA1.LIS"));
 }
 
+TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
+  Session s;
+  s.backend.keepPauseScreens = true;
+  LoadList(s, {261204});
+  std::filesystem::create_directories(s.dir / "IBM.CSV");
+  EXPECT_TRUE(Import(s, {ENTER, "2", ENTER, ENTER}));
+  EXPECT_EQ(s.backend.bells, 1);
+  ASSERT_GE(s.backend.pauseScreens.size(), 2u);
+  EXPECT_EQ(Cells(s.backend.pauseScreens[1], 18, 31, 21), "    DATA ERROR       ");
+  EXPECT_EQ(s.backend.pauseScreens[1].RowText(19), std::string(80, ' '));
+  EXPECT_EQ(s.rs->list.PriceTable[2][1], 201);
+}
+
 }  // namespace
 }  // namespace tarvex
