@@ -94,7 +94,7 @@ std::vector<DailyClose> ReadDatCloses(RunState& rs, const std::filesystem::path&
 // stock's own file in the folder.
 std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) {
   const int stocks = WholeStockCount(rs.list);
-  std::vector<StockSource> sources(static_cast<std::size_t>(stocks) + 1);
+  std::vector<StockSource> sources(stocks + 1);
   std::optional<CsvPrices> shared;
   std::string sharedName;
   if (o.file) {
@@ -114,8 +114,8 @@ std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) 
     throw Refused("no folder " + folder.string());
   }
   for (int s = 1; s <= stocks; ++s) {
-    StockSource& src = sources[static_cast<std::size_t>(s)];
-    const std::string& name = rs.list.StockNames[static_cast<std::size_t>(s)];
+    StockSource& src = sources[s];
+    const std::string& name = rs.list.StockNames[s];
     const std::optional<std::string> ticker = TickerOf(name);
     if (!ticker || ticker->empty()) {
       src.problem = "no ticker in the name";
@@ -200,8 +200,7 @@ StockResult PriceFor(const StockSource& src, CalendarDay day) {
     r.used = close->day;
     r.price = close->close;
   } else {
-    r.missing = "no close from " + DayText(AddDays(day, -kPeriodReachDays)) + " to " +
-                DayText(day);
+    r.missing = "no close from " + DayText(AddDays(day, -kPeriodReachDays)) + " to " + DayText(day);
   }
   return r;
 }
@@ -212,17 +211,16 @@ std::vector<StockResult> AddPeriod(StockList& sl, const std::vector<StockSource>
                                    CalendarDay day) {
   const float date = *StoredDate(day);
   const int periods = WholePeriodCount(sl);
-  if (!DateBefore(sl.PeriodDates[static_cast<std::size_t>(periods)], date)) {
+  if (!DateBefore(sl.PeriodDates[periods], date)) {
     throw Refused("the date " + DayText(day) + " is not after the list's last period, " +
-                  DayText(DateOrder(sl.PeriodDates[static_cast<std::size_t>(periods)])));
+                  DayText(DateOrder(sl.PeriodDates[periods])));
   }
   const int k = PlaceNewPeriod(sl, date);
   const int stocks = WholeStockCount(sl);
-  std::vector<StockResult> results(static_cast<std::size_t>(stocks) + 1);
+  std::vector<StockResult> results(stocks + 1);
   for (int s = 1; s <= stocks; ++s) {
-    results[static_cast<std::size_t>(s)] = PriceFor(sources[static_cast<std::size_t>(s)], day);
-    sl.PriceTable[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
-        results[static_cast<std::size_t>(s)].price;
+    results[s] = PriceFor(sources[s], day);
+    sl.PriceTable[s][k] = results[s].price;
   }
   return results;
 }
@@ -241,20 +239,19 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
 
   const int stocks = WholeStockCount(sl);
   const int count = static_cast<int>(weeks.size());
-  std::vector<StockResult> results(static_cast<std::size_t>(stocks) + 1);
+  std::vector<StockResult> results(stocks + 1);
   for (int p = 1; p < kPeriods; ++p) {
-    sl.PeriodDates[static_cast<std::size_t>(p)] =
-        p <= count ? *StoredDate(weeks[static_cast<std::size_t>(p - 1)]) : 0.0f;
+    sl.PeriodDates[p] = p <= count ? *StoredDate(weeks[p - 1]) : 0.0f;
   }
   for (int s = 1; s <= stocks; ++s) {
-    const StockSource& src = sources[static_cast<std::size_t>(s)];
-    StockResult& r = results[static_cast<std::size_t>(s)];
-    auto& prices = sl.PriceTable[static_cast<std::size_t>(s)];
+    const StockSource& src = sources[s];
+    StockResult& r = results[s];
+    auto& prices = sl.PriceTable[s];
     prices.fill(0);
     int without = 0;
     for (int p = 1; p <= count; ++p) {
-      const StockResult week = PriceFor(src, weeks[static_cast<std::size_t>(p - 1)]);
-      prices[static_cast<std::size_t>(p)] = week.price;
+      const StockResult week = PriceFor(src, weeks[p - 1]);
+      prices[p] = week.price;
       if (!week.used) ++without;
       if (p == count) {
         r.used = week.used;
@@ -264,7 +261,8 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
     if (!src.problem.empty()) {
       r.missing = src.problem;
     } else if (without > 0) {
-      r.missing = std::to_string(without) + " of " + std::to_string(count) + " weeks without a close";
+      r.missing =
+          std::to_string(without) + " of " + std::to_string(count) + " weeks without a close";
     }
   }
   sl.PeriodCount = static_cast<float>(count);
@@ -279,9 +277,10 @@ void PrintTable(std::ostream& out, const StockList& sl, const std::vector<StockS
     const StockResult& r = results[s];
     const std::string price = r.used ? PriceText(r.price) : "0";
     std::string priceColumn(std::max<std::size_t>(price.size(), 9) - price.size(), ' ');
-    out << Padded(sl.StockNames[s], 19) << Padded(sources[s].file.empty() ? "-" : sources[s].file, 16)
-        << Padded(r.used ? DayText(*r.used) : "-", 12) << priceColumn << price << "  "
-        << r.missing << "\n";
+    out << Padded(sl.StockNames[s], 19)
+        << Padded(sources[s].file.empty() ? "-" : sources[s].file, 16)
+        << Padded(r.used ? DayText(*r.used) : "-", 12) << priceColumn << price << "  " << r.missing
+        << "\n";
   }
 }
 
@@ -306,7 +305,7 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     const std::vector<StockSource> sources = FindSources(rs, o);
     const CalendarDay day = o.date ? TypedDay(*o.date) : LatestDay(sources);
     const int periods = WholePeriodCount(sl);
-    const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[static_cast<std::size_t>(periods)]);
+    const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[periods]);
     const std::vector<StockResult> results =
         dated ? AddPeriod(sl, sources, day) : FillWeeks(sl, sources, day);
 
@@ -320,14 +319,13 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     const int stocks = WholeStockCount(sl);
     int priced = 0;
     for (int s = 1; s <= stocks; ++s) {
-      if (results[static_cast<std::size_t>(s)].missing.empty()) ++priced;
+      if (results[s].missing.empty()) ++priced;
     }
     if (dated) {
       out << "List " << o.list << ": the period of " << DayText(day) << " added, ";
     } else {
       out << "List " << o.list << ": " << WholePeriodCount(sl) << " weeks up to "
-          << DayText(DateOrder(sl.PeriodDates[static_cast<std::size_t>(WholePeriodCount(sl))]))
-          << " filled, ";
+          << DayText(DateOrder(sl.PeriodDates[WholePeriodCount(sl)])) << " filled, ";
     }
     out << priced << " of " << stocks << " stocks complete; saved to " << listFile << "\n";
     return priced == stocks ? kImportComplete : kImportIncomplete;

@@ -45,7 +45,8 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     throw RunFailure("Bad file name: not a regular file");
   }
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxCsvFileBytes) throw RunFailure("File too large");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxCsvFileBytes)
+    throw RunFailure("File too large");
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
   while (got < bytes.size()) {

@@ -154,7 +154,8 @@ char FindSeparator(std::string_view text) {
 
 // The first column whose key is one of `names`, by the order of `names`;
 // -1 when none is there.
-int FindColumn(const std::vector<std::string>& keys, std::initializer_list<std::string_view> names) {
+int FindColumn(const std::vector<std::string>& keys,
+               std::initializer_list<std::string_view> names) {
   for (std::string_view name : names) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] == name) return static_cast<int>(i);
@@ -281,9 +282,9 @@ std::optional<std::array<int, 3>> ThreeNumbers(std::string_view s, std::string_v
 // The month of a name: English names and their abbreviations (three
 // letters or more, "Sept" too), and the German ones that differ.
 std::optional<int> MonthOfName(std::string_view word) {
-  static const char* const kMonths[] = {"january", "february", "march",     "april",
-                                        "may",     "june",     "july",      "august",
-                                        "september", "october", "november", "december"};
+  static const char* const kMonths[] = {"january",   "february", "march",    "april",
+                                        "may",       "june",     "july",     "august",
+                                        "september", "october",  "november", "december"};
   std::string w;
   for (char c : word) w += Lower(c);
   if (w.size() < 3) return std::nullopt;
@@ -461,8 +462,7 @@ CsvPrices ReadCsvPrices(std::string_view bytes) {
   if (dateCol < 0) throw CsvError(headerLine, "no date column");
   if (priceCol < 0) throw CsvError(headerLine, "no price column");
   result.hasTickers = tickerCol >= 0;
-  const std::size_t needed =
-      static_cast<std::size_t>(std::max({dateCol, priceCol, tickerCol})) + 1;
+  const std::size_t needed = static_cast<std::size_t>(std::max({dateCol, priceCol, tickerCol})) + 1;
 
   std::vector<DataRow> rows;
   Record r;

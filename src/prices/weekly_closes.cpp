@@ -64,8 +64,7 @@ std::optional<DailyClose> CloseForPeriod(const std::vector<DailyClose>& closes,
 std::vector<CalendarDay> LastWeekDays(const std::vector<CalendarDay>& days, int count,
                                       std::optional<CalendarDay> upTo) {
   std::vector<CalendarDay> weeks;
-  for (auto it = days.rbegin(); it != days.rend() && static_cast<int>(weeks.size()) < count;
-       ++it) {
+  for (auto it = days.rbegin(); it != days.rend() && static_cast<int>(weeks.size()) < count; ++it) {
     if (upTo && *it > *upTo) continue;
     if (!StoredDate(*it)) continue;
     // Going back in time, the first day met in a week is its last.
