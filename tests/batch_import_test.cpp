@@ -163,7 +163,8 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
   Prices("many.csv", "Date,Close\n2026-03-13,1\n");
   const std::string folder = (s.dir / "prices").string();
   const Case cases[] = {
-      {"the files end in different weeks", {"--prices", folder}, "end in different weeks"},
+      {"the files end in different weeks", {"--prices", folder},
+       "IBM(N) (IBM.CSV) ends on 2026-03-06"},
       {"a date not after the last period", {"--prices", folder, "--date", "03/06/2026"},
        "is not after the list's last period, 2026-03-06"},
       {"a date before it", {"--prices", folder, "--date", "2026-02-27"}, "not after"},

@@ -23,6 +23,7 @@ namespace {
 
 // Where one stock's closes came from, or why it has none.
 struct StockSource {
+  std::string stock;
   std::string file;  // the file's name, "" when there is none
   std::vector<DailyClose> closes;
   std::string problem;
@@ -116,6 +117,7 @@ std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) 
   for (int s = 1; s <= stocks; ++s) {
     StockSource& src = sources[s];
     const std::string& name = rs.list.StockNames[s];
+    src.stock = name;
     const std::optional<std::string> ticker = TickerOf(name);
     if (!ticker || ticker->empty()) {
       src.problem = "no ticker in the name";
@@ -181,7 +183,7 @@ CalendarDay LatestDay(const std::vector<StockSource>& sources) {
   std::string stale;
   for (const StockSource& s : sources) {
     if (s.closes.empty() || WeekStart(s.closes.back().day) == WeekStart(*latest)) continue;
-    stale += "\n  " + s.file + " ends on " + DayText(s.closes.back().day);
+    stale += "\n  " + s.stock + " (" + s.file + ") ends on " + DayText(s.closes.back().day);
   }
   if (!stale.empty()) {
     throw Refused("the files end in different weeks (the latest on " + DayText(*latest) +
