@@ -1,6 +1,7 @@
 // TARVEX on a real terminal: the curses backend, the run state in the
 // working directory, and the run. The terminal is given back on every way
 // out: the normal end, a fatal error, an ending signal, a closed terminal.
+// `tarvex import ...` runs the batch import instead, without a terminal.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
