@@ -12,8 +12,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "shell/file_ops.h"
-#include "shell/run_state.h"
+#include "devices/file_ops.h"
+#include "session/run_state.h"
 #include "support/scripted_backend.h"
 
 namespace tarvex::fuzzing {

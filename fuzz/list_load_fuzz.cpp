@@ -14,8 +14,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
-#include "shell/failure.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 

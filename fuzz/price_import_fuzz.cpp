@@ -11,10 +11,10 @@
 #include <fstream>
 #include <vector>
 
+#include "base/failure.h"
 #include "fuzz_support.h"
 #include "prices/price_import.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 #include "store/list_file.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/buy_sell_engine.h"
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/failure.h"
 #include "reports/high_low_last.h"
-#include "shell/failure.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

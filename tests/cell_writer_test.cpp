@@ -2,7 +2,7 @@
 // stand-ins for the control strings: "<r,c>" a jump, "[F n]"/"[G n]" a
 // foreground/background colour, "[0]" plain, "[B]" bold, "[K]" blink,
 // "[h]"/"[s]" the cursor hidden/shown, "[C]" a clear.
-#include "shell/terminal/cell_writer.h"
+#include "terminal/cell_writer.h"
 
 #include <gtest/gtest.h>
 

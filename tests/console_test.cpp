@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "shell/console.h"
+#include "console/console.h"
 #include "support/scripted_backend.h"
 
 namespace tarvex {

@@ -1,4 +1,4 @@
-#include "shell/conversions.h"
+#include "base/conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/conversions.h"
 #include "maintenance_bench.h"
-#include "shell/conversions.h"
 
 namespace tarvex {
 namespace {

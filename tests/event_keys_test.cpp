@@ -1,8 +1,8 @@
 // F2: the stock input-list form of all three lists, as the printer gets it.
 #include <gtest/gtest.h>
 
-#include "shell/event_keys.h"
-#include "shell/failure.h"
+#include "app/event_keys.h"
+#include "base/failure.h"
 #include "store/list_file.h"
 #include "support/load_back.h"
 #include "support/sample_list.h"

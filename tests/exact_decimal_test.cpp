@@ -1,4 +1,4 @@
-#include "shell/exact_decimal.h"
+#include "base/exact_decimal.h"
 
 #include <gtest/gtest.h>
 

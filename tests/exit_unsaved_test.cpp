@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "shell/file_ops.h"
+#include "devices/file_ops.h"
 #include "support/load_back.h"
 #include "support/session.h"
 

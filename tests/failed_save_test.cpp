@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/file_ops.h"
-#include "shell/text_file.h"
+#include "devices/file_ops.h"
+#include "devices/text_file.h"
 #include "support/load_back.h"
 #include "support/session.h"
 

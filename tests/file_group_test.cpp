@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "shell/failure.h"
-#include "shell/file_group.h"
-#include "shell/file_ops.h"
+#include "base/failure.h"
+#include "devices/file_group.h"
+#include "devices/file_ops.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "reports/high_low_last.h"
-#include "shell/failure.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

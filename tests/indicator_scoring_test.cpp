@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/bull_bear_chart.h"
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 namespace {

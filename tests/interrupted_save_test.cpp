@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/file_ops.h"
+#include "devices/file_ops.h"
 #include "store/interrupted_save.h"
 #include "support/load_back.h"
 #include "support/session.h"

@@ -1,6 +1,6 @@
-#include "shell/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
-#include "shell/terminal/cp437.h"
+#include "terminal/cp437.h"
 
 #include <gtest/gtest.h>
 

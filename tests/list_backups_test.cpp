@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/list_backups.h"
+#include "session/list_backups.h"
 #include "support/load_back.h"
 #include "support/session.h"
 

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "shell/file_ops.h"
+#include "devices/file_ops.h"
 #include "support/load_back.h"
 #include "support/session.h"
 

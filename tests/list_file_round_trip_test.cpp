@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 #include "support/session.h"

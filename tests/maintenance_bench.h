@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program.h"
+#include "base/failure.h"
 #include "notice_bench.h"
-#include "shell/failure.h"
-#include "shell/program.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 #include "support/session.h"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/conversions.h"
 #include "notice_bench.h"
 #include "price_fixture.h"
-#include "shell/conversions.h"
 #include "support/session.h"
 
 namespace tarvex {

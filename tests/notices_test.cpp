@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "notice_bench.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 
 namespace tarvex {
 namespace {

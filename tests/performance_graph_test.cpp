@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "reports/graph_scale.h"
 #include "reports/performance_graph.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

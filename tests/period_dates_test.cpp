@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/conversions.h"
 #include "maintenance/period_dates.h"
 #include "maintenance_bench.h"
-#include "shell/conversions.h"
 
 namespace tarvex {
 namespace {

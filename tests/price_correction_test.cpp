@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/conversions.h"
 #include "price_fixture.h"
-#include "shell/conversions.h"
 #include "support/session.h"
 
 namespace tarvex {

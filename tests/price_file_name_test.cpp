@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/failure.h"
 #include "prices/price_file_name.h"
-#include "shell/failure.h"
 #include "support/session.h"
 
 namespace tarvex {

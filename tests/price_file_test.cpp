@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/failure.h"
 #include "prices/price_file.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/failure.h"
-#include "shell/program.h"
+#include "app/program.h"
+#include "base/failure.h"
 #include "store/list_file.h"
 #include "support/scripted_backend.h"
 #include "support/session.h"

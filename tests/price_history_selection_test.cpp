@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "reports/price_history_selection.h"
-#include "shell/failure.h"
 
 namespace tarvex {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
+#include "devices/file_ops.h"
 #include "prices/price_import.h"
-#include "shell/failure.h"
-#include "shell/file_ops.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "base/failure.h"
 #include "notice_bench.h"
 #include "price_fixture.h"
 #include "prices/price_update_failure.h"
-#include "shell/failure.h"
 #include "support/session.h"
 
 namespace tarvex {

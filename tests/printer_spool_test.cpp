@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "support/session.h"
 
 namespace tarvex {

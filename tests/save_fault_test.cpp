@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/file_ops.h"
-#include "store/list_file.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "devices/file_ops.h"
 #include "price_fixture.h"
+#include "store/list_file.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 

@@ -1,9 +1,9 @@
 // The store's constant tables, the date text and the reset of the store.
 #include <gtest/gtest.h>
 
-#include "shell/failure.h"
+#include "base/failure.h"
+#include "session/reset_list.h"
 #include "store/list_file.h"
-#include "store/reset_list.h"
 #include "store/stock_list.h"
 #include "support/sample_list.h"
 #include "support/session.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/conversions.h"
 #include "maintenance/stock_names.h"
 #include "maintenance_bench.h"
-#include "shell/conversions.h"
 
 namespace tarvex {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "analysis/sort_passes.h"
-#include "shell/failure.h"
-#include "shell/file_ops.h"
+#include "base/failure.h"
+#include "devices/file_ops.h"
 #include "store/list_file.h"
 #include "support/session.h"
 

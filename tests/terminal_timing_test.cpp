@@ -1,4 +1,4 @@
-#include "shell/terminal/terminal_timing.h"
+#include "terminal/terminal_timing.h"
 
 #include <gtest/gtest.h>
 

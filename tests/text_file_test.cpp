@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "shell/failure.h"
-#include "shell/text_file.h"
+#include "base/failure.h"
+#include "devices/text_file.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/windrout.h"
+#include "session/window_presets.h"
 #include "support/session.h"
 
 namespace tarvex {

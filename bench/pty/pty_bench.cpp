@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 #include "support/scripted_backend.h"

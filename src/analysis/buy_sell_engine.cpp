@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "analysis/buy_sell_engine.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "reports/high_low_last.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/windrout.h"
+#include "session/window_presets.h"
 #include "store/list_file.h"
 
 namespace tarvex {

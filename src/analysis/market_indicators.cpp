@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "analysis/indicator_scoring.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/windrout.h"
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "session/window_presets.h"
 #include "store/list_file.h"
 
 namespace tarvex {

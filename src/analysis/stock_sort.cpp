@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "analysis/sort_passes.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/file_group.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/windrout.h"
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "devices/file_group.h"
+#include "session/notices.h"
+#include "session/window_presets.h"
 #include "store/date_window.h"
 #include "store/list_file.h"
 

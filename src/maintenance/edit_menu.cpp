@@ -1,9 +1,9 @@
 #include "maintenance/edit_menu.h"
 
+#include "base/conversions.h"
 #include "maintenance/period_dates.h"
 #include "maintenance/stock_names.h"
-#include "shell/conversions.h"
-#include "shell/windrout.h"
+#include "session/window_presets.h"
 
 namespace tarvex {
 

@@ -1,8 +1,8 @@
 #include "maintenance/eps_timeliness.h"
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/windrout.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "session/window_presets.h"
 #include "store/list_file.h"
 
 namespace tarvex {

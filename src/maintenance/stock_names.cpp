@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "session/notices.h"
 #include "store/list_file.h"
 
 namespace tarvex {

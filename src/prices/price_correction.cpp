@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "prices/list_counts.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 #include "store/list_file.h"
 
 namespace tarvex {

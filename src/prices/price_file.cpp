@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "store/date_window.h"
 
 namespace tarvex {

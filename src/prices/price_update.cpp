@@ -1,12 +1,12 @@
 #include "prices/price_update.h"
 
+#include "app/main_menu.h"
 #include "prices/list_counts.h"
 #include "prices/new_period.h"
 #include "prices/price_import.h"
 #include "prices/price_update_failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/windrout.h"
+#include "session/notices.h"
+#include "session/window_presets.h"
 
 namespace tarvex {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

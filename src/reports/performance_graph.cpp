@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "reports/graph_scale.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/main_menu.h"
+#include "base/conversions.h"
 #include "reports/price_history_selection.h"
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/windrout.h"
+#include "session/notices.h"
+#include "session/window_presets.h"
 
 namespace tarvex {
 

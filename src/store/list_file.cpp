@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/text_file.h"
-#include "store/list_backups.h"
+#include "app/main_menu.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "devices/text_file.h"
+#include "session/list_backups.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

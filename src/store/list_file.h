@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "shell/print_target.h"
-#include "shell/run_state.h"
+#include "base/print_target.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 
