@@ -16,6 +16,8 @@
 
 #include "base/failure.h"
 #include "fuzz_support.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 

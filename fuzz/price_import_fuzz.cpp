@@ -14,8 +14,9 @@
 #include "base/failure.h"
 #include "fuzz_support.h"
 #include "prices/price_import.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
-#include "store/list_file.h"
 
 namespace {
 

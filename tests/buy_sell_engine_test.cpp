@@ -9,6 +9,7 @@
 
 #include "analysis/buy_sell_engine.h"
 #include "base/failure.h"
+#include "session/control_transfers.h"
 #include "support/session.h"
 
 namespace tarvex {

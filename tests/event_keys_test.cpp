@@ -3,7 +3,9 @@
 
 #include "app/event_keys.h"
 #include "base/failure.h"
-#include "store/list_file.h"
+#include "reports/input_list_form.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/load_back.h"
 #include "support/sample_list.h"
 #include "support/session.h"

@@ -8,7 +8,8 @@
 
 #include "base/failure.h"
 #include "reports/high_low_last.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -13,7 +13,8 @@
 #include "app/program.h"
 #include "base/failure.h"
 #include "notice_bench.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/session.h"
 
 namespace tarvex::testing {

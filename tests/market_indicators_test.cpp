@@ -9,7 +9,8 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 

@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "notice_bench.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 #include "support/session.h"
 

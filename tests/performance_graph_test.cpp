@@ -10,7 +10,8 @@
 #include "base/failure.h"
 #include "reports/graph_scale.h"
 #include "reports/performance_graph.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/session.h"
 
 namespace tarvex {

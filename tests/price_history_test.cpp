@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/session.h"
 
 namespace tarvex {

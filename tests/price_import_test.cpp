@@ -15,8 +15,9 @@
 #include "base/failure.h"
 #include "devices/file_ops.h"
 #include "prices/price_import.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
-#include "store/list_file.h"
 #include "support/session.h"
 
 namespace tarvex {

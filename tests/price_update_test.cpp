@@ -8,6 +8,7 @@
 #include "notice_bench.h"
 #include "price_fixture.h"
 #include "prices/price_update_failure.h"
+#include "session/control_transfers.h"
 #include "support/session.h"
 
 namespace tarvex {

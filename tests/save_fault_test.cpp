@@ -18,7 +18,8 @@
 #include "base/failure.h"
 #include "devices/file_ops.h"
 #include "price_fixture.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 

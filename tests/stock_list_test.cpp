@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/reset_list.h"
-#include "store/list_file.h"
 #include "store/stock_list.h"
 #include "support/sample_list.h"
 #include "support/session.h"

@@ -8,6 +8,7 @@
 #include "base/conversions.h"
 #include "maintenance/stock_names.h"
 #include "maintenance_bench.h"
+#include "session/control_transfers.h"
 
 namespace tarvex {
 namespace {

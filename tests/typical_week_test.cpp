@@ -9,7 +9,6 @@
 
 #include "notice_bench.h"
 #include "price_fixture.h"
-#include "store/list_file.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "analysis/indicator_scoring.h"
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/window_presets.h"
-#include "store/list_file.h"
 
 namespace tarvex {
 

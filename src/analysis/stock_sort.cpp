@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "analysis/sort_passes.h"
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "devices/file_group.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
 #include "session/window_presets.h"
 #include "store/date_window.h"

@@ -7,8 +7,8 @@ namespace tarvex {
 
 // F1: form feed on the printer, "FORM FEED SENT" on row 25, a beep; returns.
 void FormFeedKey(RunState& rs);
-// F2: prints the stock input-list form of lists 1, 2 and 3 and the market
-// indicator form; ends in the main menu with list 3 current.
-void InputListFormKey(RunState& rs);
+// Sets up the console's event keys: F1 as above, F2 the printed input form
+// (reports/input_list_form.h).
+void SetUpEventKeys(RunState& rs);
 
 }  // namespace tarvex

@@ -11,23 +11,11 @@
 #include "reports/high_low_last.h"
 #include "reports/performance_graph.h"
 #include "reports/price_history.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 #include "session/window_presets.h"
 
 namespace tarvex {
-
-void MainMenu(RunState& rs) {
-  if (rs.list.AllListsMode == 1) return;
-  throw ToMainMenu{};
-}
-
-void EndMultiListRun(RunState& rs) {
-  rs.list.AllListsMode = 0;
-  rs.list.SlotOffset = 0;
-  // Files are closed by their owners as control unwinds to the menu; the
-  // printer spool is closed too, so it is opened afresh for the next item.
-  rs.printer.Close();
-}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "app/start_up.h"
 #include "base/failure.h"
+#include "session/control_transfers.h"
 
 namespace tarvex {
 

@@ -1,6 +1,7 @@
 // The whole run: start-up, list selection, the main menu loop and exit.
 #pragma once
 
+#include "session/control_transfers.h"
 #include "session/run_state.h"
 
 namespace tarvex {

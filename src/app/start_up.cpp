@@ -3,10 +3,11 @@
 #include "app/event_keys.h"
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
 #include "session/window_presets.h"
 #include "store/interrupted_save.h"
-#include "store/list_file.h"
 
 namespace tarvex {
 
@@ -17,7 +18,7 @@ void StartUp(RunState& rs) {
   // line: clearing the screen in white on black is all there is to set up.
   con.ClearScreen();
   con.SetColour(7, 0);
-  con.SetEventHandlers([&rs] { FormFeedKey(rs); }, [&rs] { InputListFormKey(rs); });
+  SetUpEventKeys(rs);
   con.EnableF1();
   con.EnableF2();
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "session/control_transfers.h"
 #include "session/run_state.h"
 
 namespace tarvex {

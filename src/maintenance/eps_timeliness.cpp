@@ -2,8 +2,8 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "session/list_load_save.h"
 #include "session/window_presets.h"
-#include "store/list_file.h"
 
 namespace tarvex {
 

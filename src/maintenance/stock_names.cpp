@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/main_menu.h"
 #include "base/conversions.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
-#include "store/list_file.h"
 
 namespace tarvex {
 

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "analysis/market_indicators.h"
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "prices/list_counts.h"
 #include "prices/price_correction.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 #include "store/date_window.h"
 

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "prices/list_counts.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
-#include "store/list_file.h"
 
 namespace tarvex {
 

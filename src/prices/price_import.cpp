@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "prices/price_file.h"
 #include "prices/price_file_name.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "session/notices.h"
 #include "session/reset_list.h"
 #include "store/date_window.h"
-#include "store/list_file.h"
 
 namespace tarvex {
 

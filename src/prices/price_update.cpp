@@ -1,10 +1,10 @@
 #include "prices/price_update.h"
 
-#include "app/main_menu.h"
 #include "prices/list_counts.h"
 #include "prices/new_period.h"
 #include "prices/price_import.h"
 #include "prices/price_update_failure.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 #include "session/window_presets.h"
 

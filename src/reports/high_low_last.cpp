@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/main_menu.h"
 #include "base/conversions.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 
 namespace tarvex {

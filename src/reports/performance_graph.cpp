@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "reports/graph_scale.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 
 namespace tarvex {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_menu.h"
 #include "base/conversions.h"
 #include "reports/price_history_selection.h"
+#include "session/control_transfers.h"
 #include "session/notices.h"
 #include "session/window_presets.h"
 

@@ -6,6 +6,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "session/control_transfers.h"
 #include "store/date_window.h"
 
 namespace tarvex {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "session/control_transfers.h"
 #include "session/run_state.h"
 
 namespace tarvex {

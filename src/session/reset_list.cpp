@@ -1,7 +1,7 @@
 #include "session/reset_list.h"
 
-#include "app/main_menu.h"
 #include "base/failure.h"
+#include "session/control_transfers.h"
 
 namespace tarvex {
 
