@@ -7,8 +7,8 @@
 
 #include "base/conversions.h"
 #include "maintenance/stock_names.h"
-#include "maintenance_bench.h"
 #include "session/control_transfers.h"
+#include "support/maintenance_bench.h"
 
 namespace tarvex {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "notice_bench.h"
 #include "session/control_transfers.h"
 #include "session/notices.h"
+#include "support/notice_bench.h"
 #include "support/session.h"
 
 namespace tarvex {

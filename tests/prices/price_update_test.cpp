@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "notice_bench.h"
-#include "price_fixture.h"
 #include "prices/price_update_failure.h"
 #include "session/control_transfers.h"
+#include "support/notice_bench.h"
+#include "support/price_fixture.h"
 #include "support/session.h"
 
 namespace tarvex {

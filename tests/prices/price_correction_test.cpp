@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/conversions.h"
-#include "price_fixture.h"
+#include "support/price_fixture.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -12,9 +12,9 @@
 
 #include "app/program.h"
 #include "base/failure.h"
-#include "notice_bench.h"
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
+#include "support/notice_bench.h"
 #include "support/session.h"
 
 namespace tarvex::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "notice_bench.h"
-#include "price_fixture.h"
+#include "support/notice_bench.h"
+#include "support/price_fixture.h"
 #include "support/session.h"
 
 namespace tarvex {

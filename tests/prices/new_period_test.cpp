@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/conversions.h"
-#include "notice_bench.h"
-#include "price_fixture.h"
+#include "support/notice_bench.h"
+#include "support/price_fixture.h"
 #include "support/session.h"
 
 namespace tarvex {

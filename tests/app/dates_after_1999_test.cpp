@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "price_fixture.h"
+#include "support/price_fixture.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "notice_bench.h"
 #include "session/notices.h"
+#include "support/notice_bench.h"
 
 namespace tarvex {
 namespace {

@@ -2,7 +2,7 @@
 // chooses a function or leads back to the main menu.
 #include <gtest/gtest.h>
 
-#include "maintenance_bench.h"
+#include "support/maintenance_bench.h"
 #include "support/sample_list.h"
 
 namespace tarvex {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/conversions.h"
-#include "maintenance_bench.h"
+#include "support/maintenance_bench.h"
 
 namespace tarvex {
 namespace {

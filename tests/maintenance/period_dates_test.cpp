@@ -8,7 +8,7 @@
 
 #include "base/conversions.h"
 #include "maintenance/period_dates.h"
-#include "maintenance_bench.h"
+#include "support/maintenance_bench.h"
 
 namespace tarvex {
 namespace {
