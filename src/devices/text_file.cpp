@@ -13,7 +13,6 @@
 namespace tarvex {
 
 namespace {
-constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kWriteChunk = 4096;
 }  // namespace
 
@@ -76,13 +75,7 @@ bool TextFileReader::AtLineEnd() {
 }
 
 void TextFileReader::SkipLineEnd() {
-  const int c = Peek();
-  if (c == '\r') {
-    Get();
-    if (Peek() == '\n') Get();
-  } else if (c == '\n') {
-    Get();
-  }
+  SkipTextLineEnd([this] { return Peek(); }, [this] { return Get(); });
 }
 
 void TextFileReader::SkipBlanks() {
@@ -95,12 +88,7 @@ void TextFileReader::FailIfAtEnd() {
 
 std::string TextFileReader::ReadFileLine() {
   FailIfAtEnd();
-  std::string line;
-  while (line.size() < kMaxLine && Peek() >= 0 && !AtLineEnd()) {
-    line.push_back(static_cast<char>(Get()));
-  }
-  SkipLineEnd();
-  return line;
+  return TakeTextLine([this] { return Peek(); }, [this] { return Get(); });
 }
 
 std::string TextFileReader::ReadItem() {

@@ -13,6 +13,35 @@
 
 namespace tarvex {
 
+// The longest line a text reader gives at once.
+constexpr std::size_t kMaxTextLine = 255;
+
+// Consumes one line end at the reader's position: CR LF, a lone CR or a
+// lone LF. `peek` gives the next byte (-1 at the end), `get` takes it.
+template <class Peek, class Get>
+void SkipTextLineEnd(Peek peek, Get get) {
+  const int c = peek();
+  if (c == '\r') {
+    get();
+    if (peek() == '\n') get();
+  } else if (c == '\n') {
+    get();
+  }
+}
+
+// Takes the rest of the current line, at most kMaxTextLine characters, and
+// consumes its line end; a longer line leaves the rest for the next one.
+// The one line reader of the text files and the price files.
+template <class Peek, class Get>
+std::string TakeTextLine(Peek peek, Get get) {
+  std::string line;
+  for (int c = peek(); line.size() < kMaxTextLine && c >= 0 && c != '\r' && c != '\n'; c = peek()) {
+    line.push_back(static_cast<char>(get()));
+  }
+  SkipTextLineEnd(peek, get);
+  return line;
+}
+
 // Reads a text file. A line ends with CR LF, a lone CR or a lone LF; the
 // line end is never part of what is returned. Reading when the file is
 // exhausted, a file that cannot be opened or is not a regular file (a pipe,
