@@ -18,6 +18,7 @@
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
 #include "store/list_file.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -255,6 +256,42 @@ TEST(SortSession, ChoiceScreen) {
   EXPECT_EQ(s.At(9, 16).ch, 214);
   EXPECT_EQ(s.At(15, 65).ch, 189);
   EXPECT_EQ(s.Row(24), "");
+}
+
+// The whole screen: the window with the two choices and the prompt on a
+// cleared screen.
+TEST(SortSession, ChoiceScreenAsAWhole) {
+  Session s;
+  Lists lists;
+  s.WriteFile("DATA1.LIS", lists.File(1, {"ZED", "ABC"}));
+  EXPECT_FALSE(s.Run({"1", "6"}));
+  EXPECT_TRUE(ScreenShows(s, 1, 25, R"(
+
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║                                                ║
+               ║                                                ║
+               ║           1) SORT PRESENT DATA LIST            ║
+               ║           2) SORT ALL DATA LISTS               ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                             ENTER DESIRED NUMBER:
+
+
+
+
+
+
+
+
+
+)"));
 }
 
 TEST(SortSession, AnswersOtherThanOneOrTwoSortNothing) {
