@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "base/failure.h"
-#include "fuzz_support.h"
+#include "fuzz_run.h"
 #include "session/notices.h"
 #include "store/date_window.h"
 

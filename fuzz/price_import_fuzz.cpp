@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "fuzz_support.h"
+#include "fuzz_run.h"
 #include "prices/price_import.h"
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"

@@ -11,8 +11,8 @@
 #include "devices/file_group.h"
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
 #include "session/menu_screen.h"
+#include "session/notices.h"
 #include "store/date_window.h"
 #include "store/list_file.h"
 

@@ -5,9 +5,9 @@
 #include "prices/price_import.h"
 #include "prices/price_update_failure.h"
 #include "session/control_transfers.h"
-#include "session/notices.h"
 #include "session/heading.h"
 #include "session/menu_screen.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

@@ -7,8 +7,8 @@
 #include "base/conversions.h"
 #include "reports/price_history_selection.h"
 #include "session/control_transfers.h"
-#include "session/notices.h"
 #include "session/menu_screen.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
