@@ -14,9 +14,9 @@
 
 #include "app/import_command.h"
 
-#include "shell/program.h"
-#include "shell/run_state.h"
-#include "shell/terminal/curses_backend.h"
+#include "app/program.h"
+#include "session/run_state.h"
+#include "terminal/curses_backend.h"
 
 namespace {
 

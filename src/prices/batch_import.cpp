@@ -5,15 +5,16 @@
 #include <ostream>
 #include <vector>
 
+#include "console/headless_backend.h"
 #include "prices/csv_import.h"
 #include "prices/list_counts.h"
 #include "prices/new_period.h"
 #include "prices/price_file.h"
 #include "prices/price_file_name.h"
 #include "prices/weekly_closes.h"
-#include "shell/headless_backend.h"
-#include "shell/notices.h"
-#include "shell/run_state.h"
+#include "session/list_load_save.h"
+#include "session/notices.h"
+#include "session/run_state.h"
 #include "store/date_window.h"
 #include "store/list_file.h"
 
@@ -298,7 +299,8 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     if (o.list < 1 || o.list > 3) throw Refused("the list is 1, 2 or 3");
     sl.CurrentList = static_cast<float>(o.list);
     try {
-      ReadListFileInto(sl, rs.File(listFile));
+      ReadListFile(sl, rs.File(listFile));
+      EmptySlotsAbove(sl);
     } catch (const RunFailure& e) {
       throw Refused(listFile + " cannot be read: " + e.what());
     }

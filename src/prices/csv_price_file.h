@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 
