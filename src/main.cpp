@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/import_command.h"
-
 #include "app/program.h"
 #include "session/run_state.h"
 #include "terminal/curses_backend.h"
