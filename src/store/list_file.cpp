@@ -335,6 +335,14 @@ std::string ListFileName(float list) {
   }
 }
 
+void ReadListQuietly(StockList& sl, const std::filesystem::path& dir, int list) {
+  sl.CurrentList = static_cast<float>(list);
+  sl.SlotOffset = 0;
+  sl.AllListsMode = 0;
+  ReadListFile(sl, dir / ListFileName(sl.CurrentList));
+  EmptySlotsAbove(sl);
+}
+
 void LoadList(RunState& rs) {
   Console& con = rs.con;
   con.MoveCursor(24, 20, false);

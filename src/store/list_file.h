@@ -2,6 +2,7 @@
 // list into the store and writing the store back.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "shell/print_target.h"
@@ -12,6 +13,11 @@ namespace tarvex {
 // Name of the file of a list: 2 gives "DATA2.LIS", 3 "DATA3.LIS", any other
 // number "DATA1.LIS".
 std::string ListFileName(float list);
+
+// Reads the file of list `list` from `dir` into `sl` without a screen, as
+// a load of that single list leaves it (the slots above StockCount unused).
+// A file that cannot be read throws RunFailure.
+void ReadListQuietly(StockList& sl, const std::filesystem::path& dir, int list);
 
 // Loads the file of CurrentList into the store (slots SlotOffset+1..+30),
 // item by item, then goes on to the main menu (which returns at once in a
