@@ -11,13 +11,14 @@
 #include <memory>
 
 #include "shell/failure.h"
+#include "store/list_csv.h"
 
 namespace tarvex {
 
 namespace {
 
 constexpr double kLeft = 70;
-constexpr double kRight = 30;
+constexpr double kRight = 45;
 constexpr double kTop = 45;
 constexpr double kBottom = 60;
 constexpr const char* kFont = "DejaVu Sans";
@@ -46,11 +47,7 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, double align
   cairo_show_text(cr, text.c_str());
 }
 
-std::string Price(double p) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", p);
-  return text;
-}
+std::string Price(double p) { return CentsText(p); }
 
 void DrawChart(cairo_t* cr, const StockChart& c) {
   const double w = kChartWidth - kLeft - kRight;
@@ -108,7 +105,7 @@ void DrawChart(cairo_t* cr, const StockChart& c) {
   const std::size_t every = std::max<std::size_t>(1, (n + 7) / 8);
   for (std::size_t i = 0; i < n; ++i) {
     if (i % every != 0 && i != n - 1) continue;
-    if (i != n - 1 && n - 1 - i < every / 2) continue;
+    if (i != n - 1 && n - 1 - i < every) continue;
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_move_to(cr, xOf(i), kTop + h);
     cairo_line_to(cr, xOf(i), kTop + h + 5);

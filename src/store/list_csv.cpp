@@ -20,9 +20,10 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string CentsText(double price) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", price);
-  return text;
+  // The program's own rounding of the binary32 value, as the reports show it.
+  static const std::string kPattern = std::string(39, '#') + ".##";
+  const std::string text = FormatPattern(kPattern, price);
+  return text.substr(text.find_first_not_of(' '));
 }
 
 std::string IsoDate(double stored) {

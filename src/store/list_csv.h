@@ -39,7 +39,8 @@ void WriteIndicatorCsv(const StockList& sl, std::ostream& out);
 // A field as RFC 4180 wants it: quoted when it holds a comma, a quote or a
 // line end, inner quotes doubled.
 std::string CsvField(std::string_view text);
-// A price with two decimals ("25.13").
+// A price with two decimals, rounded as the reports round it ("34.63"
+// for 34.625).
 std::string CentsText(double price);
 // YYYY-MM-DD of a stored date; empty for no date.
 std::string IsoDate(double stored);
