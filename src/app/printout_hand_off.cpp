@@ -14,12 +14,7 @@ namespace {
 constexpr int kNoteRow = 25;
 constexpr int kNotePause = 1500;
 // Whether the bytes put anything on paper, not only paper movement.
-bool PrintsSomething(const std::string& bytes) {
-  for (const auto& page : SpoolToPages(bytes)) {
-    if (!page.empty()) return true;
-  }
-  return false;
-}
+bool PrintsSomething(const std::string& bytes) { return !SpoolToPages(bytes).empty(); }
 
 std::string Capitals(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),

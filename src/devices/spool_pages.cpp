@@ -58,7 +58,10 @@ std::vector<SpoolPage> SpoolToPages(std::string_view spool) {
   // Pages that only the form feeds made are not paper the user wants, but
   // a blank page between two printed ones is kept as the printer gave it.
   if (pages.back().empty()) pages.pop_back();
-  return pages;
+  for (const auto& page : pages) {
+    if (!page.empty()) return pages;
+  }
+  return {};
 }
 
 }  // namespace tarvex

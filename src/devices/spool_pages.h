@@ -18,7 +18,7 @@ using SpoolPage = std::vector<std::string>;
 
 // The pages of `spool`. Trailing blank lines of a page are dropped, and so
 // is a last page that holds nothing (the form feed that ends a printout);
-// an empty spool gives no page.
+// a spool of paper movement only gives no page.
 std::vector<SpoolPage> SpoolToPages(std::string_view spool);
 
 }  // namespace tarvex
