@@ -2,6 +2,7 @@
 // note on row 25 that says where it went.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "devices/printer_command.h"
@@ -39,6 +40,20 @@ TEST(PrinterCommand, GetsTheBytesOrSaysWhyNot) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.reason, c.reason);
   }
+}
+
+TEST(PrinterCommand, RunsWithTheSignalsAtTheirDefaults) {
+  // The program ignores SIGPIPE (and SIGXFSZ); the command must not, or a
+  // pipeline in it would not end as it should.
+  Session s;
+  const std::string mask = (s.dir / "ignored").string();
+  const PrinterCommandResult r =
+      RunPrinterCommand("cat >/dev/null; awk '/^SigIgn/ {print $2}' /proc/$$/status > '" + mask + "'",
+                        "BYTES");
+  ASSERT_TRUE(r.ok) << r.reason;
+  const unsigned long ignored = std::stoul(s.ReadFile("ignored"), nullptr, 16);
+  EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0ul);
+  EXPECT_EQ(ignored & (1ul << (SIGXFSZ - 1)), 0ul);
 }
 
 TEST(PrinterCommand, PrinterName) {
