@@ -48,6 +48,7 @@ TEST(CommandLine, AMistakeGivesOneLineAndTheUsageHintWithStatusTwo) {
       {"export", "--list", "4"},
       {"export", "--format", "tall"},
       {"export", "--analysis", "--indicators"},
+      {"export", "--format", "wide", "--analysis"},
       {"export", "--indicators", "--list", "2"},
       {"chart"},
       {"chart", "--stock", "1", "-o", "chart.gif"},

@@ -59,7 +59,7 @@ void AddExportCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<ExportOptions>();
   CLI::App* sub = app.add_subcommand("export", "Write a list as CSV (or its analysis, or the indicator readings)");
   sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")->check(CLI::Range(1, 3).description(""))->type_name("N");
-  sub->add_option("--format", o->format,
+  auto* format = sub->add_option("--format", o->format,
                   "csv: a row per stock and period; wide: a row per stock, a column per date")
       ->check(CLI::IsMember({"csv", "wide"}).description(""))
       ->type_name("csv|wide");
@@ -67,6 +67,7 @@ void AddExportCommand(CLI::App& app, CommandRun& chosen) {
   auto* indicators =
       sub->add_flag("--indicators", o->indicators, "The bull/bear readings (kept with list 1)");
   analysis->excludes(indicators);
+  format->excludes(analysis)->excludes(indicators);
   sub->add_option("-o,--output", o->output, "Write to FILE instead of standard output")
       ->type_name("FILE");
   sub->callback([o, &chosen] {
