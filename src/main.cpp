@@ -12,10 +12,10 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "shell/program.h"
-#include "shell/run_state.h"
-#include "shell/terminal/cp437.h"
-#include "shell/terminal/curses_backend.h"
+#include "app/program.h"
+#include "session/run_state.h"
+#include "terminal/cp437.h"
+#include "terminal/curses_backend.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/buy_sell_engine.h"
-#include "shell/conversions.h"
+#include "base/conversions.h"
 
 namespace tarvex {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "analysis/analysis_results.h"
+#include "store/analysis_results.h"
 #include "store/list_csv.h"
 #include "store/stock_list.h"
 

@@ -1,12 +1,12 @@
 // tarvex chart: a stock's prices (or every stock's) as a line chart image.
 #include <memory>
 
-#include "analysis/analysis_results.h"
+#include "store/analysis_results.h"
 #include "analysis/buy_sell_engine.h"
 #include "app/commands.h"
 #include "reports/stock_chart_image.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "store/list_csv.h"
 
 namespace tarvex {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 

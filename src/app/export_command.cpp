@@ -6,7 +6,7 @@
 #include "analysis/analysis_csv.h"
 #include "app/commands.h"
 #include "prices/price_file_name.h"
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "store/list_csv.h"
 
 namespace tarvex {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "app/commands.h"
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "store/list_file.h"
 #include "store/stock_list.h"
 
@@ -9,11 +9,14 @@ namespace tarvex {
 
 void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int list) {
   sl.FillConstantTables();
+  sl.CurrentList = static_cast<float>(list);
+  const std::filesystem::path path = dir / ListFileName(sl.CurrentList);
   try {
-    ReadListQuietly(sl, dir, list);
+    ReadListFile(sl, path);
   } catch (const RunFailure& e) {
-    throw RunFailure((dir / ListFileName(static_cast<float>(list))).string() + ": " + e.what());
+    throw RunFailure(path.string() + ": " + e.what());
   }
+  EmptySlotsAbove(sl);
 }
 
 }  // namespace tarvex

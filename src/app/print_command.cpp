@@ -6,7 +6,7 @@
 #include "app/commands.h"
 #include "devices/spool_pages.h"
 #include "devices/spool_pdf.h"
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 

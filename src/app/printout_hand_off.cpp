@@ -5,7 +5,7 @@
 
 #include "devices/printer_command.h"
 #include "devices/spool_pages.h"
-#include "shell/conversions.h"
+#include "base/conversions.h"
 
 namespace tarvex {
 

@@ -3,7 +3,7 @@
 // notice's time where it went, or why the command failed.
 #pragma once
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 #include "store/list_csv.h"
 
 namespace tarvex {

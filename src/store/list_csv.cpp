@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/conversions.h"
+#include "base/conversions.h"
 #include "store/date_window.h"
 
 namespace tarvex {

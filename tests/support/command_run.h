@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "shell/terminal/cp437.h"
+#include "terminal/cp437.h"
 
 namespace tarvex::testing {
 

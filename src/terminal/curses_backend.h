@@ -1,0 +1,108 @@
+// The real terminal: the cell model shown on a terminal set up by ncursesw,
+// keys read from the raw bytes of standard input.
+//
+// Curses sets the terminal up and gives it back; the cells are written by
+// the backend itself (a CellWriter: only what changed, one write per
+// update). Input is read by the backend itself too (curses' keypad decoding
+// is off) and decoded by a KeyDecoder, so that every function-key form of
+// the common terminals is known and a lone ESC is told from a key's
+// sequence by a short delay.
+//
+// Nothing here waits by spinning: key waits and pauses block in poll() on
+// standard input and the signal pipe.
+//
+// The run ends with an exception when the terminal goes away (TerminalClosed)
+// or an ending signal comes (TerminalSignal); the waits throw it, so the
+// stack unwinds and main restores the terminal.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/backend.h"
+#include "terminal/cell_writer.h"
+#include "terminal/key_decoder.h"
+
+struct screen;  // curses' SCREEN
+
+namespace tarvex {
+
+// The terminal cannot be used (standard input or output is not a terminal,
+// or its type is unknown).
+struct TerminalError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Not failures of the program's work, so not derived from std::exception:
+// no handler of the program catches them on the way out.
+struct TerminalClosed {};
+struct TerminalSignal {
+  int number;  // SIGINT (also for a typed Ctrl-C), SIGTERM or SIGHUP
+};
+
+class CursesBackend final : public Backend {
+ public:
+  // Takes over the terminal; throws TerminalError when it cannot.
+  CursesBackend();
+  ~CursesBackend() override;
+  CursesBackend(const CursesBackend&) = delete;
+  CursesBackend& operator=(const CursesBackend&) = delete;
+
+  // Gives the terminal back as it was. Safe to call more than once.
+  void Restore();
+  // Restores the terminal of the backend in use, if any (for a fatal end).
+  static void RestoreActive();
+
+  void Present(const ScreenModel& screen) override;
+  std::optional<Key> PollKey() override;
+  std::optional<Key> ReadAvailable() override;
+  Key WaitKey() override;
+  int Sleep(int counts) override;
+  void Frame(const ScreenModel& screen) override;
+  void Bell() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void SetUpColours();
+  void SetUpGlyphs(bool utf8);
+  void NoteEmergencyRestore();
+  // Shows latest_ (or the size notice when the terminal is too small).
+  void Draw();
+  void Resize();
+
+  // One wait in poll() until input, a signal, the escape delay, or
+  // `deadline` (Clock::time_point::max() for no deadline); handles them.
+  void WaitOnce(Clock::time_point deadline);
+  void ReadInput();
+  // Throws the end of the run if it has come and the stack is not already
+  // unwinding; tells whether the run is ending.
+  bool CheckEnd();
+  std::optional<Key> TakeKey();
+
+  ::screen* screen_ = nullptr;
+  std::chrono::milliseconds escapeDelay_;
+  KeyDecoder decoder_;
+  std::deque<Key> queue_;
+  Clock::time_point lastByte_{};
+  Clock::time_point lastLook_{};  // the last look at the terminal for input
+  bool closed_ = false;
+  bool interrupted_ = false;  // Ctrl-C typed
+
+  ScreenModel latest_;
+  bool haveModel_ = false;
+  ScreenModel shown_;
+  bool shownValid_ = false;
+  bool showingNotice_ = false;
+
+  bool colours_ = false;
+  bool sixteenColours_ = false;
+  std::array<wchar_t, 256> glyphs_{};
+  std::optional<CellWriter> writer_;
+};
+
+}  // namespace tarvex
