@@ -17,7 +17,9 @@ if [ "${TARVEX_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S "$here" -B "$here/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DTARVEX_TESTS=ON -DTARVEX_BENCH=OFF -DTARVEX_SANITIZE=ON >/dev/null
   ninja -C "$here/build-sanitize"
+  # The font library's lifelong caches are not leaks of the program's.
   (cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     LSAN_OPTIONS="suppressions=$here/tests/lsan_suppressions.txt" \
      ctest --output-on-failure -j "$jobs")
 fi
 

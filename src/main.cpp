@@ -1,7 +1,7 @@
-// TARVEX on a real terminal: the curses backend, the run state in the
-// working directory, and the run. The terminal is given back on every way
-// out: the normal end, a fatal error, an ending signal, a closed terminal.
-// `tarvex import ...` runs the batch import instead, without a terminal.
+// TARVEX: a command of the command line, or the program on a real
+// terminal: the curses backend, the run state in the data folder, and the
+// run. The terminal is given back on every way out: the normal end, a
+// fatal error, an ending signal, a closed terminal.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/import_command.h"
 #include "app/program.h"
 #include "session/run_state.h"
+#include "terminal/cp437.h"
 #include "terminal/curses_backend.h"
 
 namespace {
@@ -34,14 +36,24 @@ namespace {
   std::_Exit(128 + number);
 }
 
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The weekly run from the command line needs no terminal.
+  // The weekly batch import, `tarvex import ...`, in the data folder of
+  // TARVEX_DIR (else the working directory); it needs no terminal.
   if (argc > 1 && std::string(argv[1]) == "import") {
     try {
-      return tarvex::RunImportCommand(std::vector<std::string>(argv + 2, argv + argc),
-                                      std::filesystem::current_path(), std::cout, std::cerr);
+      std::filesystem::path folder = std::filesystem::current_path();
+      const std::optional<std::string> dir = Environment("TARVEX_DIR");
+      if (dir && !dir->empty()) folder /= *dir;
+      return tarvex::RunImportCommand(std::vector<std::string>(argv + 2, argv + argc), folder,
+                                      std::cout, std::cerr);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tarvex import: %s\n", e.what());
       return 2;
@@ -49,6 +61,11 @@ int main(int argc, char** argv) {
   }
 
   std::set_terminate(OnTerminate);
+  const tarvex::CommandEnvironment env{std::filesystem::current_path(), Environment("TARVEX_DIR"),
+                                       tarvex::Cp437ToUnicode, std::cout, std::cerr};
+  const tarvex::CommandLineResult commandLine = tarvex::RunCommandLine(argc, argv, env);
+  if (commandLine.exitCode) return *commandLine.exitCode;
+
   std::optional<tarvex::CursesBackend> backend;
   try {
     backend.emplace();
@@ -58,7 +75,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    tarvex::RunState rs(*backend, std::filesystem::current_path());
+    tarvex::RunState rs(*backend, commandLine.dir);
+    rs.PrinterCommand = Environment("TARVEX_PRINTER").value_or("");
     tarvex::RunProgram(rs);
   } catch (const tarvex::TerminalSignal& s) {
     backend->Restore();

@@ -21,14 +21,21 @@ int RunImportCommand(const std::vector<std::string>& args, const std::filesystem
     std::string name = args[i];
     std::string value;
     const std::size_t equals = name.find('=');
-    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+    const bool joined = name.rfind("--", 0) == 0 && equals != std::string::npos;
+    if (joined) {
       value = name.substr(equals + 1);
       name.resize(equals);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      err << "tarvex import: " << name << " needs a value\n" << kUsage;
+    }
+    if (name != "--list" && name != "--date" && name != "--prices" && name != "--file") {
+      err << "tarvex import: unknown option " << name << "\n" << kUsage;
       return kImportRefused;
+    }
+    if (!joined) {
+      if (i + 1 >= args.size()) {
+        err << "tarvex import: " << name << " needs a value\n" << kUsage;
+        return kImportRefused;
+      }
+      value = args[++i];
     }
     if (name == "--list") {
       if (value != "1" && value != "2" && value != "3") {
@@ -40,11 +47,8 @@ int RunImportCommand(const std::vector<std::string>& args, const std::filesystem
       options.date = value;
     } else if (name == "--prices") {
       options.prices = value;
-    } else if (name == "--file") {
-      options.file = value;
     } else {
-      err << "tarvex import: unknown option " << name << "\n" << kUsage;
-      return kImportRefused;
+      options.file = value;
     }
   }
   return RunBatchImport(options, out, err);

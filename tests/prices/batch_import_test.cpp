@@ -176,6 +176,7 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
       {"a list number out of range", {"--list", "4"}, "1, 2 or 3"},
       {"an unknown option", {"--folder", folder}, "unknown option --folder"},
       {"an option without its value", {"--date"}, "needs a value"},
+      {"an unknown option last", {"--bogus"}, "unknown option --bogus"},
   };
   const std::string before = s.ReadFile("DATA1.LIS");
   for (const Case& c : cases) {
