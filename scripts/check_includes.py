@@ -38,6 +38,7 @@ ENTRY_HEADERS = {
     "analysis/stock_sort.h",
     "maintenance/edit_menu.h",
     "maintenance/eps_timeliness.h",
+    "prices/batch_import.h",
     "prices/price_update.h",
     "reports/high_low_last.h",
     "reports/input_list_form.h",

@@ -48,11 +48,12 @@ std::optional<std::string> TickerOf(std::string_view name) {
   return std::string(part.substr(0, part.size() - 3));
 }
 
-std::string PriceFileName(std::string_view path, std::string_view ticker) {
+std::string PriceFileName(std::string_view path, std::string_view ticker,
+                          std::string_view extension) {
   std::string name;
   name.append(path);
   name.append(ticker);
-  name.append(".DAT");
+  name.append(extension);
   for (char& c : name) {
     if (c == '\\') c = '/';
   }
@@ -86,12 +87,33 @@ std::filesystem::path LocatePriceFile(const std::filesystem::path& dir, std::str
   // An empty ticker would name the file ".DAT", which the old systems could
   // not open either.
   if (!ticker || ticker->empty()) throw RunFailure("Bad file name");
-  const std::string name = PriceFileName(path, *ticker);
-  // A name cut short by a zero byte would find another file.
-  if (name.find('\0') != std::string::npos) throw RunFailure("Bad file name");
-  std::optional<std::filesystem::path> found = FindWithoutCase(dir, name);
-  if (!found) throw RunFailure("File not found");
-  return *found;
+  for (const char* extension : {".DAT", ".CSV"}) {
+    const std::string name = PriceFileName(path, *ticker, extension);
+    // A name cut short by a zero byte would find another file.
+    if (name.find('\0') != std::string::npos) throw RunFailure("Bad file name");
+    if (std::optional<std::filesystem::path> found = FindWithoutCase(dir, name)) return *found;
+  }
+  throw RunFailure("File not found");
+}
+
+bool IsCsvFile(const std::filesystem::path& file) {
+  return SameWithoutCase(file.extension().string(), ".csv");
+}
+
+ImportPlace ImportPlaceOf(std::string_view answer, std::string_view home) {
+  if (answer.empty()) return {"C", ""};
+  if (answer.size() == 1) return {std::string(answer), ""};
+  if (answer[1] == ':') return {std::string(answer.substr(0, 1)), std::string(answer.substr(2))};
+  std::string folder;
+  if (!home.empty() && answer.front() == '~' && (answer.size() == 1 || answer[1] == '/')) {
+    folder.append(home);
+    folder.append(answer.substr(1));
+  } else {
+    folder.append(answer);
+  }
+  if (folder.empty()) folder = ".";
+  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return {"C", folder};
 }
 
 }  // namespace tarvex

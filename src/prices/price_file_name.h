@@ -15,6 +15,9 @@
 
 namespace tarvex {
 
+// Whether a price file is a CSV file (by its extension, in any case).
+bool IsCsvFile(const std::filesystem::path& file);
+
 // The ticker of a stock name: the part after the first "-" (the whole name
 // when there is none) without its last three characters, so that
 // ChipsTec-CHPS(O) gives CHPS and IBM(N) gives IBM. No value when that part
@@ -25,7 +28,20 @@ std::optional<std::string> TickerOf(std::string_view name);
 // path begins with a backslash: path and ticker with slashes for
 // backslashes, then ".DAT". "\PRICES\" and CHPS give "/PRICES/CHPS.DAT";
 // "PRICES" and CHPS give "PRICESCHPS.DAT".
-std::string PriceFileName(std::string_view path, std::string_view ticker);
+std::string PriceFileName(std::string_view path, std::string_view ticker,
+                          std::string_view extension = ".DAT");
+
+// Where the answer to the drive prompt points. The old form is a drive
+// letter, ":" and a path joined to the ticker as typed ("C:\PRICES\"); an
+// empty answer is "C", one character is a drive letter alone. Any other
+// answer is a folder of this system ("~/prices", "/home/me/prices/",
+// "prices"): "~" stands for `home`, and a final slash is added when it
+// has none.
+struct ImportPlace {
+  std::string drive;
+  std::string path;
+};
+ImportPlace ImportPlaceOf(std::string_view answer, std::string_view home);
 
 // Looks `name` up under `dir` (or from the root when it begins with "/"),
 // each part matched without regard to the case of ASCII letters. An exact
@@ -35,8 +51,9 @@ std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path
                                                      std::string_view name);
 
 // The price file of the stock named `stockName`, for the path typed at the
-// drive prompt. Throws RunFailure when the name gives no ticker (or an
-// empty one) or when no such file is found.
+// drive prompt: its ".DAT" file, or when there is none its ".CSV" file.
+// Throws RunFailure when the name gives no ticker (or an empty one) or
+// when neither file is found.
 std::filesystem::path LocatePriceFile(const std::filesystem::path& dir, std::string_view path,
                                       std::string_view stockName);
 

@@ -1,10 +1,12 @@
 #include "prices/price_import.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "prices/csv_import.h"
 #include "prices/price_file.h"
 #include "prices/price_file_name.h"
 #include "session/control_transfers.h"
@@ -60,11 +62,12 @@ void AskDrive(RunState& rs) {
   con.PrintText("       A path may be entered [ C:\\Path\\ ] must end in \\ if path is used");
   con.EndLine();
   con.MoveCursor(std::nullopt, 38, true);
-  std::string answer = con.ReadField("", true);
+  const std::string answer = con.ReadField("", true);
   rs.InputText = answer;
-  if (answer.empty()) answer = "C";
-  rs.ImportDrive = LeftPart(answer, 1);
-  rs.ImportPath = MidPart(answer, 3);
+  const char* home = std::getenv("HOME");
+  ImportPlace place = ImportPlaceOf(answer, home ? home : "");
+  rs.ImportDrive = std::move(place.drive);
+  rs.ImportPath = std::move(place.path);
 }
 
 // The save that ends a visit: a failure during it empties the store.
@@ -231,12 +234,43 @@ Visit LoadInRange(RunState& rs, int slot, PriceFile& file, float firstDate) {
   return MatchDates(rs, slot, file, k + 1, EarlyLine::Restart);
 }
 
+// A CSV file: its closes go into the stock's periods by date, without the
+// question about dates that do not match.
+void ReadCsvFile(RunState& rs, int slot, const std::filesystem::path& path) {
+  Console& con = rs.con;
+  StockList& sl = rs.list;
+  con.MoveCursor(20, 30);
+  con.PrintText("ANALIZING DATA FORMAT");
+  con.EndLine();
+  con.Pause(kFormatPause);
+  const CsvPrices prices = ReadCsvPriceFile(path);
+  const std::vector<DailyClose>* closes =
+      ClosesOf(prices, TickerOf(sl.StockNames[slot]).value_or(""), true);
+  if (!closes) throw RunFailure("Ticker not in file");
+  con.MoveCursor(20, 30);
+  con.PrintText("  LOADING STOCK DATA         ");
+  con.EndLine();
+  StoreCloses(sl, slot, *closes);
+}
+
+// Where a CSV file went wrong, below the data-error notice.
+void ShowBadLine(RunState& rs, int line) {
+  if (line <= 0) return;
+  Console& con = rs.con;
+  con.MoveCursor(19, 31);
+  con.PrintText("    IN LINE " + std::to_string(line));
+}
+
 // Reads the price file of the stock in `slot` into its prices.
 Visit ReadStockFile(RunState& rs, int slot) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  PriceLineReader lines =
-      PriceLineReader::Open(LocatePriceFile(rs.dir, rs.ImportPath, sl.StockNames[slot]));
+  const std::filesystem::path path = LocatePriceFile(rs.dir, rs.ImportPath, sl.StockNames[slot]);
+  if (IsCsvFile(path)) {
+    ReadCsvFile(rs, slot, path);
+    return Visit::GoesOn;
+  }
+  PriceLineReader lines = PriceLineReader::Open(path);
   PriceFile file(lines, [&rs](const std::string& line) {
     // A refused date's notice blanks the status text above it.
     rs.ReplyColumn = 30;
@@ -291,6 +325,10 @@ void RunStockSelection(RunState& rs, bool closeFirst) {
       const std::optional<int> slot = SelectStock(rs);
       if (!slot) return;
       if (ReadStockFile(rs, *slot) == Visit::Ended) return;
+      close = true;
+    } catch (const CsvError& e) {
+      ShowBadLine(rs, e.line);
+      DataErrorNotice(rs);
       close = true;
     } catch (const RunFailure&) {
       DataErrorNotice(rs);

@@ -10,7 +10,8 @@ import unittest
 CHECK = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
 ENTRY_HEADERS = [
     "analysis/buy_sell_reports.h", "analysis/market_indicators.h", "analysis/stock_sort.h",
-    "maintenance/edit_menu.h", "maintenance/eps_timeliness.h", "prices/price_update.h",
+    "maintenance/edit_menu.h", "maintenance/eps_timeliness.h", "prices/batch_import.h",
+    "prices/price_update.h",
     "reports/high_low_last.h", "reports/input_list_form.h", "reports/performance_graph.h",
     "reports/price_history.h",
 ]

@@ -1,0 +1,18 @@
+// The command `tarvex import`: the batch import run from the command line.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tarvex {
+
+// Runs `import` with the arguments after it: --list N, --date DATE,
+// --prices FOLDER and --file FILE (each also as --name=value). The list
+// files are those of `listFolder`. Returns the exit status: that of the
+// batch import, or 2 for arguments it does not take (told on `err`).
+int RunImportCommand(const std::vector<std::string>& args, const std::filesystem::path& listFolder,
+                     std::ostream& out, std::ostream& err);
+
+}  // namespace tarvex

@@ -1,0 +1,186 @@
+// CSV price files in the downloaded price import (menu 2, then 2), as a
+// user meets them: TICKER.CSV read when there is no TICKER.DAT, a folder of
+// this system typed at the drive prompt, daily rows put into the list's
+// weeks, and a file it cannot read told with its line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "prices/price_import.h"
+#include "base/failure.h"
+#include "session/list_load_save.h"
+#include "support/load_back.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+const char* const kNames[] = {"", "ChipsTec-CHPS(O)", "IBM(N)", "Acme Mills Corp-ACME(N)"};
+
+// List 1 with three stocks, stock s holding 100 s + p in period p, loaded.
+void LoadList(Session& s, const std::vector<float>& dates) {
+  {
+    Session maker;
+    StockList& sl = maker.rs->list;
+    sl.StockCount = 3;
+    sl.PeriodCount = static_cast<float>(dates.size());
+    for (int st = 1; st <= 3; ++st) {
+      sl.StockNames[st] = kNames[st];
+      for (std::size_t p = 1; p <= dates.size(); ++p) {
+        sl.PriceTable[st][p] = static_cast<float>(100 * st + p);
+      }
+    }
+    for (std::size_t p = 1; p <= dates.size(); ++p) sl.PeriodDates[p] = dates[p - 1];
+    sl.CurrentList = 1;
+    EXPECT_THROW(WriteList(*maker.rs), ToMainMenu);
+    s.WriteFile("DATA1.LIS", maker.ReadFile("DATA1.LIS"));
+  }
+  EXPECT_FALSE(s.Run({"1"}));
+  s.backend.pauses.clear();
+  s.backend.pauseScreens.clear();
+  s.backend.bells = 0;
+}
+
+// Runs the import with the keys; true when it ended in the main menu.
+bool Import(Session& s, std::initializer_list<std::string> keys) {
+  s.Keys(keys);
+  try {
+    ImportDownloadedPrices(*s.rs);
+  } catch (const ToMainMenu&) {
+    return true;
+  } catch (const ScriptEnded&) {
+  }
+  return false;
+}
+
+// A file in a folder of the session, the folder made first.
+void WriteIn(Session& s, const std::string& name, const std::string& bytes) {
+  std::filesystem::create_directories((s.dir / name).parent_path());
+  s.WriteFile(name, bytes);
+}
+
+std::string Cells(const ScreenModel& screen, int r, int c, int n) {
+  return screen.RowText(r).substr(c - 1, n);
+}
+
+// December 2026: the weeks end on Friday 4, 11 and 18; Friday 18 is a
+// holiday, and nothing is traded in the week of the 21st.
+const std::string kDecember =
+    "Date,Open,High,Low,Close,Adj Close,Volume\r\n"
+    "2026-12-03,1,1,1,10.00,9,1\r\n"
+    "2026-12-04,1,1,1,10.50,9,1\r\n"
+    "2026-12-10,1,1,1,11.00,9,1\r\n"
+    "2026-12-11,1,1,1,11.50,9,1\r\n"
+    "2026-12-16,1,1,1,12.00,9,1\r\n"
+    "2026-12-17,1,1,1,12.25,9,1\r\n";
+
+TEST(CsvImport, ADatedListTakesEachPeriodsCloseAndKeepsThePriceOfAWeekWithout) {
+  Session s;
+  LoadList(s, {261204, 261211, 261218, 261225});
+  WriteIn(s, "prices/chps.csv", kDecember);
+  EXPECT_TRUE(Import(s, {"prices", ENTER, "1", ENTER, ENTER}));
+  EXPECT_EQ(s.backend.bells, 0) << "no question about dates";
+  const StockList sl = LoadedList(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(sl.PeriodCount, 4);
+  EXPECT_EQ(sl.PriceTable[1][1], 10.5f);
+  EXPECT_EQ(sl.PriceTable[1][2], 11.5f);
+  EXPECT_EQ(sl.PriceTable[1][3], 12.25f);  // the Thursday before the holiday
+  EXPECT_EQ(sl.PriceTable[1][4], 104);     // a week without rows keeps its price
+  EXPECT_EQ(sl.PriceTable[2][1], 201);
+}
+
+TEST(CsvImport, AFreshListTakesTheFilesWeeks) {
+  Session s;
+  LoadList(s, {0});
+  s.WriteFile("CHPS.CSV", kDecember);
+  EXPECT_TRUE(Import(s, {ENTER, "1", ENTER, ENTER}));
+  const StockList sl = LoadedList(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(sl.PeriodCount, 3);
+  EXPECT_EQ(sl.PeriodDates[1], 261204);
+  EXPECT_EQ(sl.PeriodDates[2], 261211);
+  EXPECT_EQ(sl.PeriodDates[3], 261217);
+  EXPECT_EQ(sl.PriceTable[1][3], 12.25f);
+}
+
+TEST(CsvImport, TheDatFileComesFirst) {
+  Session s;
+  LoadList(s, {261204, 261211});
+  s.WriteFile("CHPS.DAT", "261204 1 2 3 77\r\n261211 1 2 3 78\r\n");
+  s.WriteFile("CHPS.CSV", kDecember);
+  EXPECT_TRUE(Import(s, {ENTER, "1", ENTER, ENTER}));
+  EXPECT_EQ(s.rs->list.PriceTable[1][1], 77);
+  EXPECT_EQ(s.rs->list.PriceTable[1][2], 78);
+}
+
+TEST(CsvImport, TheDrivePromptTakesAFolderOfThisSystem) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  struct Case {
+    std::string answer;
+    bool inHome;
+  };
+  Session probe;
+  const std::string absolute = (probe.dir / "prices").string();
+  const Case cases[] = {
+      {"prices", false},          {"prices/", false},         {"PRICES", false},
+      {"./prices/", false},       {absolute, false},          {absolute + "/", false},
+      {"~/prices", true},         {"~/prices/", true},        {"C:PRICES\\", false},
+      {"C:\\" + absolute.substr(1) + "\\", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Session s;
+    // Both sessions' folders hold the file: the home one and the working one.
+    ::setenv("HOME", probe.dir.c_str(), 1);
+    WriteIn(probe, "prices/CHPS.CSV", kDecember);
+    LoadList(s, {261204});
+    if (!c.inHome && c.answer.find(absolute) == std::string::npos) {
+      WriteIn(s, "prices/CHPS.CSV", kDecember);
+    }
+    EXPECT_TRUE(Import(s, {c.answer, ENTER, "1", ENTER, ENTER}));
+    EXPECT_EQ(s.rs->list.PriceTable[1][1], 10.5f);
+  }
+  if (oldHome) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+}
+
+TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
+  Session s;
+  s.backend.keepPauseScreens = true;
+  LoadList(s, {261204, 261211});
+  s.WriteFile("CHPS.CSV", "Date,Close\n2026-12-04,5\n2026-12-11,5,5\n");
+  EXPECT_TRUE(Import(s, {ENTER, "1", ENTER, ENTER}));
+  EXPECT_EQ(s.backend.bells, 1);
+  ASSERT_EQ(s.backend.pauses, (std::vector<int>{200, 1000, 1000}));
+  const ScreenModel& notice = s.backend.pauseScreens[1];
+  EXPECT_EQ(Cells(notice, 18, 31, 21), "    DATA ERROR       ");
+  EXPECT_EQ(Cells(notice, 19, 31, 13), "    IN LINE 3");
+  EXPECT_EQ(Cells(s.backend.pauseScreens[2], 18, 28, 30), "     INPUT COMPLETE           ");
+  // Nothing of the file went in; the visit still saves.
+  EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
+  EXPECT_TRUE(s.FileExists("DATA1.LIS"));
+}
+
+TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
+  Session s;
+  s.backend.keepPauseScreens = true;
+  LoadList(s, {261204});
+  std::filesystem::create_directories(s.dir / "IBM.CSV");
+  EXPECT_TRUE(Import(s, {ENTER, "2", ENTER, ENTER}));
+  EXPECT_EQ(s.backend.bells, 1);
+  ASSERT_GE(s.backend.pauseScreens.size(), 2u);
+  EXPECT_EQ(Cells(s.backend.pauseScreens[1], 18, 31, 21), "    DATA ERROR       ");
+  EXPECT_EQ(s.backend.pauseScreens[1].RowText(19), std::string(80, ' '));
+  EXPECT_EQ(s.rs->list.PriceTable[2][1], 201);
+}
+
+}  // namespace
+}  // namespace tarvex
