@@ -35,7 +35,7 @@ int main() {
   std::set_terminate(OnTerminate);
   std::optional<tarvex::CursesBackend> backend;
   try {
-    backend.emplace();
+    backend.emplace(tarvex::TerminalOptionsFromEnvironment());
   } catch (const tarvex::TerminalError& e) {
     std::fprintf(stderr, "tarvex: %s\n", e.what());
     return EXIT_FAILURE;

@@ -113,6 +113,7 @@ TerminalStrings TerminalStringsFor(bool colours, bool sixteenColours,
   t.plain = Capability("sgr0");
   t.bold = Capability("bold");
   t.blink = Capability("blink");
+  t.reverse = Capability("rev");
   t.hideCursor = Capability("civis");
   t.showCursor = Capability("cnorm");
   // setaf counts in ANSI order (red 1, blue 4); the older setf in the PC's.
@@ -141,13 +142,41 @@ TerminalStrings TerminalStringsFor(bool colours, bool sixteenColours,
   return t;
 }
 
+// Refuses a terminal type the screens cannot be drawn on: unknown to
+// terminfo, or without cursor addressing (dumb, a printing terminal).
+void CheckTerminalType() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    throw TerminalError("the TERM variable is not set; TARVEX needs a full-screen terminal");
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    throw TerminalError(std::string("the terminal type \"") + term +
+                        "\" is unknown (no terminfo entry)");
+  }
+  const bool addressable = !Capability("cup").empty();
+  del_curterm(cur_term);
+  if (!addressable) {
+    throw TerminalError(std::string("the terminal type \"") + term +
+                        "\" cannot move the cursor; TARVEX needs a full-screen terminal");
+  }
+}
+
 }  // namespace
 
-CursesBackend::CursesBackend() : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))) {
+TerminalOptions TerminalOptionsFromEnvironment() {
+  TerminalOptions options;
+  options.monochrome = std::getenv("NO_COLOR") != nullptr;
+  return options;
+}
+
+CursesBackend::CursesBackend(TerminalOptions options)
+    : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))), options_(options) {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     throw TerminalError("standard input and output must be a terminal");
   }
   const bool utf8 = SetUpLocale();
+  CheckTerminalType();
 
   termios shellModes{};
   ::tcgetattr(STDIN_FILENO, &shellModes);
@@ -229,7 +258,7 @@ void CursesBackend::RestoreActive() {
 }
 
 void CursesBackend::SetUpColours() {
-  if (!has_colors()) return;
+  if (options_.monochrome || !has_colors()) return;
   if (start_color() == ERR) return;
   colours_ = true;
   sixteenColours_ = COLORS >= 16;

@@ -44,10 +44,23 @@ struct TerminalSignal {
   int number;  // SIGINT (also for a typed Ctrl-C), SIGTERM or SIGHUP
 };
 
+// How the terminal is to be used, as the user asks for it.
+struct TerminalOptions {
+  // The terminal's default colours only: reverse video for what the
+  // screens show dark on light, bold for the bright colours, blink kept.
+  bool monochrome = false;
+};
+
+// The options the environment asks for: NO_COLOR set (to any value) asks
+// for monochrome.
+TerminalOptions TerminalOptionsFromEnvironment();
+
 class CursesBackend final : public Backend {
  public:
-  // Takes over the terminal; throws TerminalError when it cannot.
-  CursesBackend();
+  // Takes over the terminal; throws TerminalError when it cannot (also for
+  // a terminal type that cannot address the cursor), before anything is
+  // written to it.
+  explicit CursesBackend(TerminalOptions options = {});
   ~CursesBackend() override;
   CursesBackend(const CursesBackend&) = delete;
   CursesBackend& operator=(const CursesBackend&) = delete;
@@ -99,6 +112,7 @@ class CursesBackend final : public Backend {
   bool shownValid_ = false;
   bool showingNotice_ = false;
 
+  TerminalOptions options_;
   bool colours_ = false;
   bool sixteenColours_ = false;
   std::array<wchar_t, 256> glyphs_{};
