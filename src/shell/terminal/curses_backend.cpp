@@ -330,6 +330,28 @@ void CursesBackend::Resize() {
   Draw();
 }
 
+void CursesBackend::Suspend() {
+  if (screen_ == nullptr || !terminal_signals::CanStop()) return;
+  if (writer_) WriteOut(writer_->Restore());
+  curs_set(1);
+  endwin();  // the shell's modes, the normal screen
+  fflush(stdout);
+  terminal_signals::StopHere();
+  Resume();
+}
+
+void CursesBackend::Resume() {
+  if (screen_ == nullptr) return;
+  // Curses takes the terminal again (the program's modes, its screen);
+  // then everything is written anew, at the size the terminal has now.
+  reset_prog_mode();
+  refresh();
+  writer_->Forget();
+  shownValid_ = false;
+  Resize();
+  Draw();
+}
+
 bool CursesBackend::CheckEnd() {
   int signal = terminal_signals::EndSignal();
   if (signal == 0 && interrupted_) signal = SIGINT;
@@ -359,6 +381,10 @@ void CursesBackend::ReadInput() {
   for (Key& key : keys) {
     if (key == "\x03") {
       interrupted_ = true;  // Ctrl-C ends the run like SIGINT
+      continue;
+    }
+    if (key == "\x1a") {
+      suspendTyped_ = true;  // Ctrl-Z, acted on once this input is read
       continue;
     }
     queue_.push_back(std::move(key));
@@ -403,6 +429,8 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   if (ready < 0 || (wakeIndex >= 0 && (fds[wakeIndex].revents & POLLIN) != 0)) {
     const terminal_signals::News news = terminal_signals::Take();
     if (news.resized) Resize();
+    if (news.continued) Resume();
+    if (news.stopAsked) Suspend();
   }
   if (ready > 0 && inputIndex >= 0) {
     const short events = fds[inputIndex].revents;
@@ -411,6 +439,10 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       closed_ = true;
     }
+  }
+  if (suspendTyped_) {
+    suspendTyped_ = false;
+    Suspend();
   }
   if (decoder_.Pending() && Clock::now() >= lastByte_ + escapeDelay_) {
     std::vector<Key> keys;

@@ -11,6 +11,10 @@
 // Nothing here waits by spinning: key waits and pauses block in poll() on
 // standard input and the signal pipe.
 //
+// Ctrl-Z (or SIGTSTP) suspends the program with the terminal given back, as
+// a shell's job control expects; after `fg` the screen is drawn again and
+// the run goes on where it was.
+//
 // The run ends with an exception when the terminal goes away (TerminalClosed)
 // or an ending signal comes (TerminalSignal); the waits throw it, so the
 // stack unwinds and main restores the terminal.
@@ -87,6 +91,12 @@ class CursesBackend final : public Backend {
   // Shows latest_ (or the size notice when the terminal is too small).
   void Draw();
   void Resize();
+  // Ctrl-Z or SIGTSTP: gives the terminal back and stops; once continued
+  // takes the terminal again and redraws the screen as it was.
+  void Suspend();
+  // Runs again after a stop (its own or another's SIGSTOP): the program's
+  // terminal modes and the whole screen are set again.
+  void Resume();
 
   // One wait in poll() until input, a signal, the escape delay, or
   // `deadline` (Clock::time_point::max() for no deadline); handles them.
@@ -105,6 +115,7 @@ class CursesBackend final : public Backend {
   Clock::time_point lastLook_{};  // the last look at the terminal for input
   bool closed_ = false;
   bool interrupted_ = false;  // Ctrl-C typed
+  bool suspendTyped_ = false;  // Ctrl-Z typed
 
   ScreenModel latest_;
   bool haveModel_ = false;
