@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -162,6 +164,31 @@ void CheckTerminalType() {
   }
 }
 
+const std::string kCtrlCEnds = "Ctrl-C ends the program.";
+
+// Text broken into lines of at most `width` characters at its blanks (a
+// word longer than that is cut).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> wrapped;
+  const auto w = static_cast<std::size_t>(std::max(width, 1));
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start).substr(0, w);
+    if (!line.empty() && line.size() + 1 + word.size() > w) {
+      wrapped.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  if (!line.empty()) wrapped.push_back(line);
+  return wrapped;
+}
+
 }  // namespace
 
 TerminalOptions TerminalOptionsFromEnvironment() {
@@ -284,16 +311,24 @@ void CursesBackend::SetUpGlyphs(bool utf8) {
   }
 }
 
+bool CursesBackend::TooSmall() const { return LINES < kViewRows || COLS < kColumns; }
+
 void CursesBackend::Draw() {
   if (screen_ == nullptr || !haveModel_) return;
-  if (LINES < kRows || COLS < kColumns) {
-    // Too small: a one-line notice until the terminal is resized. The
-    // program runs on; its screen shows once there is room.
+  if (TooSmall()) {
+    // Too small: the notice until the terminal is resized. The program
+    // runs on; keys typed meanwhile wait, and its screen shows once there
+    // is room.
     writer_->Forget();  // curses writes the notice
     erase();
-    const std::string notice = "TARVEX needs a terminal of 80x25; this one is " +
-                               std::to_string(COLS) + "x" + std::to_string(LINES);
-    mvaddnstr(0, 0, notice.c_str(), COLS);
+    const std::string size = "TARVEX needs a terminal of at least 80x24; this one is " +
+                             std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
+    int row = 0;
+    for (const std::string* text : {&size, &kCtrlCEnds}) {
+      for (const std::string& line : WrapWords(*text, COLS)) {
+        if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
+      }
+    }
     curs_set(0);
     showingNotice_ = true;
     shownValid_ = false;
@@ -306,15 +341,22 @@ void CursesBackend::Draw() {
     showingNotice_ = false;
     shownValid_ = false;
   }
+  const ScreenModel* wanted = &latest_;
+  ScreenModel view;
+  if (LINES < kRows) {
+    view = shortView_.View(latest_, Clock::now());
+    wanted = &view;
+  }
   // One update, one write.
-  WriteOut(writer_->Update(shownValid_ ? &shown_ : nullptr, latest_, LINES, COLS));
-  shown_ = latest_;
+  WriteOut(writer_->Update(shownValid_ ? &shown_ : nullptr, *wanted, LINES, COLS));
+  shown_ = *wanted;
   shownValid_ = true;
 }
 
 void CursesBackend::Present(const ScreenModel& screen) {
   latest_ = screen;
   haveModel_ = true;
+  shortView_.Take(screen, Clock::now());
   Draw();
 }
 
@@ -396,12 +438,15 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   if (closed_) return;
   Clock::time_point until = deadline;
   if (decoder_.Pending()) until = std::min(until, lastByte_ + escapeDelay_);
+  if (LINES < kRows) until = std::min(until, shortView_.NextChange());
 
   pollfd fds[2];
   nfds_t count = 0;
   int inputIndex = -1;
   int wakeIndex = -1;
-  if (queue_.size() < kQueueLimit) {
+  // Keys held while the terminal is too small are read on all the same,
+  // so that Ctrl-C is seen.
+  if (queue_.size() < kQueueLimit || TooSmall()) {
     inputIndex = static_cast<int>(count);
     fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
   }
@@ -444,6 +489,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     suspendTyped_ = false;
     Suspend();
   }
+  if (shortView_.Expire(Clock::now()) && LINES < kRows) Draw();
   if (decoder_.Pending() && Clock::now() >= lastByte_ + escapeDelay_) {
     std::vector<Key> keys;
     decoder_.Flush(keys);
@@ -452,7 +498,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
 }
 
 std::optional<Key> CursesBackend::TakeKey() {
-  if (queue_.empty()) return std::nullopt;
+  if (queue_.empty() || TooSmall()) return std::nullopt;
   Key key = std::move(queue_.front());
   queue_.pop_front();
   return key;
@@ -460,7 +506,7 @@ std::optional<Key> CursesBackend::TakeKey() {
 
 std::optional<Key> CursesBackend::PollKey() {
   if (CheckEnd()) return std::nullopt;
-  if (queue_.empty()) {
+  if (queue_.empty() || TooSmall()) {
     WaitOnce(Clock::now());
     if (CheckEnd()) return std::nullopt;
   }
@@ -471,7 +517,7 @@ std::optional<Key> CursesBackend::ReadAvailable() {
   // Asked between any two console steps: keys already read are handed out,
   // the terminal itself is looked at only every few milliseconds.
   if (CheckEnd()) return std::nullopt;
-  if (queue_.empty()) {
+  if (queue_.empty() || TooSmall()) {
     const Clock::time_point now = Clock::now();
     if (now - lastLook_ < kInputLookInterval) return std::nullopt;
     WaitOnce(now);
@@ -494,7 +540,7 @@ int CursesBackend::Sleep(int counts) {
   for (;;) {
     if (CheckEnd()) return 0;
     const Clock::time_point now = Clock::now();
-    if (!queue_.empty()) {
+    if (!queue_.empty() && !TooSmall()) {
       return CountsLeft(std::chrono::duration_cast<std::chrono::microseconds>(deadline - now));
     }
     if (now >= deadline) return 0;

@@ -8,6 +8,9 @@
 // the common terminals is known and a lone ESC is told from a key's
 // sequence by a short delay.
 //
+// A terminal of 80x24 shows a 24-row view of the screen (ShortView); a
+// smaller one a notice of the size needed, while typed keys wait.
+//
 // Nothing here waits by spinning: key waits and pauses block in poll() on
 // standard input and the signal pipe.
 //
@@ -30,6 +33,7 @@
 #include "shell/backend.h"
 #include "shell/terminal/cell_writer.h"
 #include "shell/terminal/key_decoder.h"
+#include "shell/terminal/short_view.h"
 
 struct screen;  // curses' SCREEN
 
@@ -90,6 +94,9 @@ class CursesBackend final : public Backend {
   void NoteEmergencyRestore();
   // Shows latest_ (or the size notice when the terminal is too small).
   void Draw();
+  // Smaller than 80x24: the size notice shows, and typed keys are held
+  // until the screen fits again, never acted on unseen.
+  bool TooSmall() const;
   void Resize();
   // Ctrl-Z or SIGTSTP: gives the terminal back and stops; once continued
   // takes the terminal again and redraws the screen as it was.
@@ -119,8 +126,9 @@ class CursesBackend final : public Backend {
 
   ScreenModel latest_;
   bool haveModel_ = false;
-  ScreenModel shown_;
+  ScreenModel shown_;  // as written to the terminal (the view, on 24 rows)
   bool shownValid_ = false;
+  ShortView shortView_;
   bool showingNotice_ = false;
 
   TerminalOptions options_;
