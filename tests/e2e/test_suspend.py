@@ -87,6 +87,19 @@ def sigtstp_from_outside_stops_it_the_same_way(binary):
         t.wait_for("TARVEX MAIN MENU")
 
 
+def ctrl_z_without_job_control_goes_on(binary):
+    # Started as the terminal's only program there is no shell to return
+    # to: the program must not stop for good.
+    with TmuxSession(binary) as t:
+        t.start()
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+        t.send("C-z")
+        t.type("1")
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        if t.pane_dead():
+            raise E2EFailure("the program ended")
+
+
 if __name__ == "__main__":
     run_tests(ctrl_z_and_fg_at_the_main_menu, keys_typed_before_the_stop_are_kept,
-              sigtstp_from_outside_stops_it_the_same_way)
+              sigtstp_from_outside_stops_it_the_same_way, ctrl_z_without_job_control_goes_on)
