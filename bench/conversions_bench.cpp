@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/conversions.h"
+#include "base/conversions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 // pseudo-terminal by bench/pty_bench.sh.
 #include <benchmark/benchmark.h>
 
-#include "store/list_file.h"
+#include "session/list_load_save.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 

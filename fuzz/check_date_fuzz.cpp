@@ -8,9 +8,9 @@
 #include <cmath>
 #include <optional>
 
-#include "fuzz_support.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "base/failure.h"
+#include "fuzz_run.h"
+#include "session/notices.h"
 #include "store/date_window.h"
 
 namespace {

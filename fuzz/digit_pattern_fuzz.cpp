@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "fuzz_support.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Shared pieces of the fuzz targets: one working directory per process,
-// run states on the scripted backend, and a check that stops the fuzzer.
+// the file operations without syncs, and a check that stops the fuzzer.
+// (Run states on the scripted backend: fuzz_run.h.)
 #pragma once
 
 #include <cstdint>
@@ -12,9 +13,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "shell/file_ops.h"
-#include "shell/run_state.h"
-#include "support/scripted_backend.h"
+#include "devices/file_ops.h"
 
 namespace tarvex::fuzzing {
 
@@ -50,14 +49,6 @@ inline const std::filesystem::path& WorkDir() {
   static const Dir dir;
   return dir.path;
 }
-
-// A run state of its own for one step of an input, on a scripted backend
-// without keys, its constant tables filled as at start-up.
-struct FreshRun {
-  testing::ScriptedBackend backend;
-  RunState rs{backend, WorkDir()};
-  FreshRun() { rs.list.FillConstantTables(); }
-};
 
 // The system's file operations without the sync to the disk: a save in a
 // fuzz run need not survive a power cut, and syncing would slow it down

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "shell/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -5,17 +5,18 @@
 // where the items go differs), so loading every input twelve times would
 // spend most of the run reading the same bytes again.
 //
-// The load ends in the main menu (or, in a multi-list run, returns unless
-// it failed), shows "NO STOCKS IN LIST" exactly when it fails, leaves the
-// slots of the other lists alone and leaves counts the tables can hold.
-// Whatever the store then holds saves into a file that loads back without
-// a failure and gives back what was written, as the same list and, for
-// list 1, as a list that reads past the indicator values.
+// The list-file format alone, as the load and the save use it: the read
+// either fails or not, leaves the slots of the other lists alone and
+// leaves counts the tables can hold. Whatever the store then holds saves
+// into a file that reads back without a failure and gives back what was
+// written, as the same list and, for list 1, as a list that reads past the
+// indicator values.
 #include <cmath>
 #include <fstream>
 
+#include "base/failure.h"
+#include "devices/text_file.h"
 #include "fuzz_support.h"
-#include "shell/failure.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 
@@ -64,28 +65,20 @@ bool AllFinite(const Table& values) {
   return true;
 }
 
-struct Outcome {
-  bool toMainMenu = false;  // the load ended by showing the main menu
-  bool noticed = false;     // "NO STOCKS IN LIST" was shown
-};
-
-Outcome Load(FreshRun& run, int list, int mode, int offset) {
-  StockList& sl = run.rs.list;
+// Reads the file of `list` into `sl` as a load does: a read that fails
+// stops there (the load then tells it); one that does not empties, in a
+// plain run, the slots above the stock count. True when it failed.
+bool Load(StockList& sl, int list, int mode, int offset) {
   sl.CurrentList = static_cast<float>(list);
   sl.AllListsMode = static_cast<float>(mode);
   sl.SlotOffset = static_cast<float>(offset);
-  Outcome outcome;
   try {
-    LoadList(run.rs);
-  } catch (const ToMainMenu&) {
-    outcome.toMainMenu = true;
+    ReadListFile(sl, WorkDir() / ListFileName(sl.CurrentList));
+    EmptySlotsAbove(sl);
+  } catch (const RunFailure&) {
+    return true;
   }
-  outcome.noticed = run.backend.bells > 0;
-  if (outcome.noticed) {
-    FUZZ_CHECK(run.backend.bells == 1);
-    FUZZ_CHECK(!run.backend.pauses.empty() && run.backend.pauses.back() == 1500);
-  }
-  return outcome;
+  return false;
 }
 
 // Numbers are written with seven significant digits, prices to the cent;
@@ -104,19 +97,16 @@ bool NearPrice(float read, float written) {
 // file back into the same store: the load succeeds and gives back every
 // name as it was, and every number as it was written.
 void CheckRoundTrip(const StockList& store, int list, int offset) {
-  FreshRun saved;
-  saved.rs.list = store;
-  saved.rs.list.CurrentList = static_cast<float>(list);
-  saved.rs.list.AllListsMode = 1;
-  saved.rs.list.SlotOffset = static_cast<float>(offset);
-  WriteList(saved.rs);
-  const StockList& written = saved.rs.list;  // unused slots marked, periods raised to 1
+  StockList written = store;  // unused slots marked, periods raised to 1
+  written.CurrentList = static_cast<float>(list);
+  {
+    TextFileWriter out(WorkDir() / ListFileName(written.CurrentList));
+    WriteListFile(written, offset, out);
+    out.Commit();
+  }
 
-  FreshRun loaded;
-  loaded.rs.list = store;
-  const Outcome outcome = Load(loaded, list, 1, offset);
-  FUZZ_CHECK(!outcome.noticed && !outcome.toMainMenu);
-  const StockList& read = loaded.rs.list;
+  StockList read = store;
+  FUZZ_CHECK(!Load(read, list, 1, offset));
 
   FUZZ_CHECK(read.StockCount == written.StockCount);
   FUZZ_CHECK(read.PeriodCount == written.PeriodCount);
@@ -144,24 +134,21 @@ void CheckRoundTrip(const StockList& store, int list, int offset) {
 
 void CheckLoad(std::string_view bytes, int list, int mode, int offset) {
   WriteBytes(ListFileName(static_cast<float>(list)), bytes);
-  FreshRun run;
-  run.rs.list = OtherLists();
+  StockList sl = OtherLists();
   const StockList& before = OtherLists();
-  const Outcome outcome = Load(run, list, mode, offset);
-  const StockList& sl = run.rs.list;
+  const bool failed = Load(sl, list, mode, offset);
 
-  FUZZ_CHECK(outcome.toMainMenu == (mode == 0 || outcome.noticed));
   FUZZ_CHECK(sl.CurrentList == static_cast<float>(list));
   FUZZ_CHECK(sl.AllListsMode == static_cast<float>(mode));
   FUZZ_CHECK(sl.SlotOffset == static_cast<float>(offset));
   FUZZ_CHECK(Whole(sl.StockCount, 0, kMaxStocks));
   FUZZ_CHECK(Whole(sl.PeriodCount, 0, kMaxPeriods));
 
-  // Only the slots of the list being loaded change; a plain run also
-  // empties slots 1..30 above the stock count.
+  // Only the slots of the list being read change; a plain run that read
+  // the file also empties slots 1..30 above the stock count.
   for (int slot = 0; slot < kSlots; ++slot) {
     if (slot > offset && slot <= offset + kMaxStocks) continue;
-    if (mode == 0 && slot >= 1 && slot <= kMaxStocks) continue;
+    if (mode == 0 && !failed && slot >= 1 && slot <= kMaxStocks) continue;
     FUZZ_CHECK(SameSlot(sl, before, slot));
   }
   for (const auto& row : sl.PriceTable) FUZZ_CHECK(AllFinite(row));

@@ -11,11 +11,12 @@
 #include <fstream>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "base/failure.h"
+#include "fuzz_run.h"
 #include "prices/price_import.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/notices.h"
 
 namespace {
 

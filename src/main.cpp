@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/program.h"
-#include "shell/run_state.h"
-#include "shell/terminal/curses_backend.h"
+#include "app/program.h"
+#include "session/run_state.h"
+#include "terminal/curses_backend.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_state.h"
-#include "store/list_file.h"
+#include "session/list_load_save.h"
+#include "session/run_state.h"
 #include "support/sample_list.h"
 #include "support/scripted_backend.h"
 

@@ -2,8 +2,8 @@
 
 #include "analysis/indicator_scoring.h"
 #include "analysis/market_indicators.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 
 namespace tarvex {
 

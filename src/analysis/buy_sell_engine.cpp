@@ -4,9 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "session/heading.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
@@ -156,15 +157,7 @@ void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
 
 void AnalyseList(RunState& rs) {
   Console& con = rs.con;
-  con.ClearScreen();
-  con.MoveCursor(std::nullopt, std::nullopt, false);
-  con.SetColour(14, 0);
-  con.MoveCursor(1, 27);
-  con.PrintText("STOCK BUY/SELL ANALYSIS");
-  con.EndLine();
-  con.SetColour(7, 0);
-  con.EndLine();
-  con.EndLine();
+  ShowHeading(con, "STOCK BUY/SELL ANALYSIS", 27, 2, HeadingLead::Jump);
 
   StockList& list = rs.list;
   if (list.PeriodCount == 0) NoPricesNotice(rs);

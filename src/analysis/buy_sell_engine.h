@@ -3,8 +3,8 @@
 // prices and a volatility figure.
 #pragma once
 
-#include "analysis/analysis_results.h"
-#include "shell/run_state.h"
+#include "session/run_state.h"
+#include "store/analysis_results.h"
 #include "store/stock_list.h"
 
 namespace tarvex {

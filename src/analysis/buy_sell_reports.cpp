@@ -4,11 +4,11 @@
 #include <string>
 
 #include "analysis/buy_sell_engine.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "reports/high_low_last.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/windrout.h"
-#include "store/list_file.h"
+#include "session/list_load_save.h"
+#include "session/menu_screen.h"
 
 namespace tarvex {
 
@@ -148,19 +148,12 @@ void PrintoutOfAllLists(RunState& rs) {
 }  // namespace
 
 void BuySellAnalysis(RunState& rs) {
-  Console& con = rs.con;
-  con.ClearScreen();
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
-  con.MoveCursor(12, 20);
-  con.PrintText("1) Analysis of present data list to Screen");
-  con.EndLine();
-  con.MoveCursor(13, 20);
-  con.PrintText("2) Analysis of all data lists with Print out");
-  con.EndLine();
-  con.MoveCursor(16, 23);
-  con.PrintText("ENTER NUMBER OF DESIRED ANALYSIS: ");
-  const float choice = TextToNumber(con.ReadLine(""));
+  static const MenuScreen kAnalysisMenu{
+      {{12, 20, "1) Analysis of present data list to Screen"},
+       {13, 20, "2) Analysis of all data lists with Print out"}},
+      {16, 23, "ENTER NUMBER OF DESIRED ANALYSIS: "}};
+  rs.con.ClearScreen();
+  const float choice = TextToNumber(AskMenuScreen(rs, kAnalysisMenu));
   if (choice == 1) {
     ScreenReport(rs);
   } else if (choice < 1 || choice > 2) {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "analysis/indicator_scoring.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/windrout.h"
-#include "store/list_file.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/menu_screen.h"
 
 namespace tarvex {
 
@@ -64,19 +64,12 @@ float AskNext(Console& con, const char* prompt, float least) {
 }
 
 void ShowUpdateScreen(RunState& rs) {
-  Console& con = rs.con;
-  con.SetColour(7, 0);
-  con.ClearScreen();
-  con.MoveCursor(2, 25);
-  con.PrintText("UPDATE STOCK MARKET INDICATORS");
-  con.EndLine();
-  con.EndLine();
-  con.EndLine();
-  con.MoveCursor(5, 25);
-  con.PrintText("ENTER 0 TO SHOW PREVIOUS ANALYSIS");
-  con.EndLine();
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
+  static const MenuScreen kUpdateScreen{
+      {{2, 25, "UPDATE STOCK MARKET INDICATORS"}, {5, 25, "ENTER 0 TO SHOW PREVIOUS ANALYSIS"}}, {}};
+  rs.con.SetColour(7, 0);
+  rs.con.ClearScreen();
+  // The figures are asked for in the window, each at its own place.
+  DrawMenuScreen(rs, kUpdateScreen);
 }
 
 }  // namespace

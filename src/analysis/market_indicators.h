@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

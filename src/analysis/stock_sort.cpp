@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "analysis/sort_passes.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/file_group.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/windrout.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "devices/file_group.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/menu_screen.h"
+#include "session/notices.h"
 #include "store/date_window.h"
 #include "store/list_file.h"
 
@@ -27,19 +28,15 @@ constexpr const char* kPeriodsDifferText = "LISTS HAVE DIFFERENT DATES - NOT SOR
 
 enum class SortChoice { None, CurrentList, AllLists };
 
+const MenuScreen kSortMenu{
+    {{12, 28, "1) SORT PRESENT DATA LIST"},
+     {13, 28, "2) SORT ALL DATA LISTS"}},
+    {16, 30, "ENTER DESIRED NUMBER: "}};
+
 SortChoice AskSortChoice(RunState& rs) {
-  Console& con = rs.con;
-  con.ClearScreen();
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
-  con.MoveCursor(12, 28);
-  con.PrintText("1) SORT PRESENT DATA LIST");
-  con.EndLine();
-  con.MoveCursor(13, 28);
-  con.PrintText("2) SORT ALL DATA LISTS");
-  con.MoveCursor(16, 30);
+  rs.con.ClearScreen();
   // Compared as text: " 1" or "1.0" is no choice.
-  const std::string answer = con.ReadLine("ENTER DESIRED NUMBER: ");
+  const std::string answer = AskMenuScreen(rs, kSortMenu);
   if (answer == "1") return SortChoice::CurrentList;
   if (answer == "2") return SortChoice::AllLists;
   return SortChoice::None;

@@ -1,38 +1,29 @@
 #include "maintenance/edit_menu.h"
 
+#include "base/conversions.h"
 #include "maintenance/period_dates.h"
 #include "maintenance/stock_names.h"
-#include "shell/conversions.h"
-#include "shell/windrout.h"
+#include "session/heading.h"
+#include "session/menu_screen.h"
 
 namespace tarvex {
+
+namespace {
+
+const MenuScreen kEditMenu{
+    {{10, 30, "1)  ADD NEW STOCK NAME"},
+     {11, 30, "2)  DELETE STOCK"},
+     {12, 30, "3)  EDIT STOCK NAME"},
+     {13, 30, "4)  EDIT DATES"}},
+    {16, 29, "ENTER DESIRED NUMBER: "}};
+
+}  // namespace
 
 void EditMenu(RunState& rs) {
   Console& con = rs.con;
   con.SetColour(7, 0);
-  con.ClearScreen();
-  con.MoveCursor(1, 35, false);
-  con.SetColour(14, 0);
-  con.PrintText("EDIT MENU");
-  con.EndLine();
-  con.EndLine();
-  con.EndLine();
-
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
-  con.SetColour(7, 0);
-  con.MoveCursor(10, 30);
-  con.PrintText("1)  ADD NEW STOCK NAME");
-  con.MoveCursor(11, 30);
-  con.PrintText("2)  DELETE STOCK");
-  con.MoveCursor(12, 30);
-  con.PrintText("3)  EDIT STOCK NAME");
-  con.MoveCursor(13, 30);
-  con.PrintText("4)  EDIT DATES");
-
-  con.MoveCursor(16, 29);
-  con.PrintText("ENTER DESIRED NUMBER: ");
-  const std::string answer = con.ReadLine("");
+  ShowHeading(con, "EDIT MENU", 35, 2, HeadingLead::Jump);
+  const std::string answer = AskMenuScreen(rs, kEditMenu);
   // Anything but a value in 1..4 goes back to the main menu quietly.
   if (answer.empty()) return;
   const float value = TextToNumber(answer);

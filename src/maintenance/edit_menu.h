@@ -1,7 +1,7 @@
 // Main-menu choice 1: the edit menu for stock names and period dates.
 #pragma once
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

@@ -1,9 +1,9 @@
 #include "maintenance/eps_timeliness.h"
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/windrout.h"
-#include "store/list_file.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "session/list_load_save.h"
+#include "session/menu_screen.h"
 
 namespace tarvex {
 
@@ -100,13 +100,10 @@ void EnterTimeliness(RunState& rs, int i) {
 }  // namespace
 
 void EnterEpsAndTimeliness(RunState& rs) {
-  Console& con = rs.con;
-  con.ClearScreen();
-  con.MoveCursor(4, 23);
-  con.PrintText("PRESS <ENTER> TO KEEP SAME VALUE");
-  con.EndLine();
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
+  static const MenuScreen kEntryScreen{{{4, 23, "PRESS <ENTER> TO KEEP SAME VALUE"}}, {}};
+  rs.con.ClearScreen();
+  // Each stock's figures are asked for in the window.
+  DrawMenuScreen(rs, kEntryScreen);
 
   const int count = RoundToWhole(rs.list.StockCount);
   for (int i = 1; i <= count; ++i) {

@@ -1,7 +1,7 @@
 // Main-menu choice 9: EPS rank and timeliness entry.
 #pragma once
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

@@ -3,7 +3,7 @@
 // the new date.
 #pragma once
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

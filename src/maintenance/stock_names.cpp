@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "store/list_file.h"
+#include "base/conversions.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

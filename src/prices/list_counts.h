@@ -1,8 +1,8 @@
 // The store's counts as whole numbers for the loops of the price update.
 #pragma once
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "store/stock_list.h"
 
 namespace tarvex {

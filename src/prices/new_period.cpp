@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "analysis/market_indicators.h"
+#include "base/conversions.h"
 #include "prices/list_counts.h"
 #include "prices/price_correction.h"
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "session/control_transfers.h"
+#include "session/notices.h"
 #include "store/date_window.h"
 
 namespace tarvex {

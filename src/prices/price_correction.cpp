@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "prices/list_counts.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "store/list_file.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

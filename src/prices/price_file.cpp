@@ -7,14 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "devices/text_file.h"
 #include "store/date_window.h"
 
 namespace tarvex {
 
 namespace {
-constexpr std::size_t kMaxLine = 255;
 constexpr std::size_t kReadChunk = 4096;
 constexpr int kEndOfFile = 26;  // Ctrl-Z
 // A letter among the first four characters makes a line slashed only while
@@ -99,20 +99,9 @@ bool PriceLineReader::AtEnd() { return Peek() < 0; }
 
 std::string PriceLineReader::ReadLine() {
   if (AtEnd()) throw RunFailure("Input past end");
-  std::string line;
-  while (line.size() < kMaxLine) {
-    const int c = Peek();
-    if (c < 0 || c == '\r' || c == '\n') break;
-    line.push_back(static_cast<char>(Get()));
-  }
-  const int c = Peek();
-  if (c == '\r') {
-    Get();
-    if (Peek() == '\n') Get();
-  } else if (c == '\n') {
-    Get();
-  }
-  return line;
+  // The line ends of a text file; the reader's Peek ends the bytes at a
+  // Ctrl-Z.
+  return TakeTextLine([this] { return Peek(); }, [this] { return Get(); });
 }
 
 // ---- fields -----------------------------------------------------------------

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "shell/failure.h"
+#include "base/failure.h"
 
 namespace tarvex {
 

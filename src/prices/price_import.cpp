@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "prices/price_file.h"
 #include "prices/price_file_name.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/notices.h"
+#include "session/reset_list.h"
 #include "store/date_window.h"
-#include "store/list_file.h"
-#include "store/reset_list.h"
 
 namespace tarvex {
 

@@ -4,40 +4,25 @@
 #include "prices/new_period.h"
 #include "prices/price_import.h"
 #include "prices/price_update_failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/windrout.h"
+#include "session/control_transfers.h"
+#include "session/heading.h"
+#include "session/menu_screen.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
 namespace {
 
-void ShowHeading(Console& con) {
-  con.ClearScreen();
-  con.MoveCursor(std::nullopt, std::nullopt, false);
-  con.SetColour(14, 0);
-  con.TabTo(30);
-  con.PrintText("UPDATE STOCK PRICES");
-  con.EndLine();
-  con.SetColour(7, 0);
-  con.EndLine();
-}
+const MenuScreen kPriceUpdateMenu{
+    {{12, 25, "1) SELECT:   MANUAL PRICE ENTRY"},
+     {13, 25, "2) SELECT: READ DOWNLOADED PRICES"}},
+    {16, 29, "ENTER DESIRED NUMBER: "}};
 
 PriceEntryEnd RunSubMenu(RunState& rs) {
-  Console& con = rs.con;
   rs.PricesChanged = false;
   if (WholeStockCount(rs.list) == 0) NoStocksNotice(rs);
 
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
-  con.MoveCursor(12, 25);
-  con.PrintText("1) SELECT:   MANUAL PRICE ENTRY");
-  con.EndLine();
-  con.MoveCursor(13, 25);
-  con.PrintText("2) SELECT: READ DOWNLOADED PRICES");
-  con.MoveCursor(16, 29);
-  con.PrintText("ENTER DESIRED NUMBER: ");
-  const std::string choice = con.ReadLine("");
+  const std::string choice = AskMenuScreen(rs, kPriceUpdateMenu);
 
   if (choice == "1") return EnterPriceDate(rs);
   if (choice == "2") {
@@ -54,7 +39,7 @@ void UpdateStockPrices(RunState& rs) {
   // A refused date, a declined confirmation and a date too early come
   // back here and start again with the heading.
   for (;;) {
-    ShowHeading(rs.con);
+    ShowHeading(rs.con, "UPDATE STOCK PRICES", 30, 1);
     PriceEntryEnd end = PriceEntryEnd::Done;
     RunWithPriceUpdateFailure(rs, [&rs, &end] { end = RunSubMenu(rs); });
     if (end == PriceEntryEnd::Done) return;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/failure.h"
 #include "prices/price_import.h"
-#include "shell/failure.h"
-#include "shell/notices.h"
+#include "session/notices.h"
 
 namespace tarvex {
 

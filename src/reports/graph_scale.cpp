@@ -1,7 +1,7 @@
 #include "reports/graph_scale.h"
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 
 namespace tarvex {
 

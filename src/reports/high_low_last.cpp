@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "base/conversions.h"
+#include "session/control_transfers.h"
+#include "session/heading.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
@@ -80,15 +81,7 @@ void ShowHighLowLast(RunState& rs) {
   StockList& sl = rs.list;
   const bool allLists = sl.AllListsMode == 1;
 
-  con.ClearScreen();
-  con.MoveCursor(std::nullopt, std::nullopt, false);
-  con.SetColour(14, 0);
-  con.TabTo(30);
-  con.PrintText(kTitle);
-  con.EndLine();
-  con.SetColour(7, 0);
-  con.EndLine();
-  con.EndLine();
+  ShowHeading(con, kTitle, 30, 2);
   if (sl.PeriodCount == 0) NoPricesNotice(rs);
 
   if (allLists) {

@@ -1,7 +1,7 @@
 // Main-menu choice 4: the high-low-last table (also part of the all-lists printout).
 #pragma once
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 
 namespace tarvex {
 

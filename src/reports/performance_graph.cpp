@@ -5,11 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "reports/graph_scale.h"
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
+#include "session/control_transfers.h"
+#include "session/heading.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
@@ -32,15 +33,7 @@ constexpr int kBaseRow = 21;  // the row of every bar's foot
 // answer. Returns the chosen stock, or no value for an empty answer.
 std::optional<int> SelectStock(RunState& rs) {
   Console& con = rs.con;
-  con.ClearScreen();
-  con.MoveCursor(std::nullopt, std::nullopt, false);
-  con.SetColour(14, 0);
-  con.TabTo(30);
-  con.PrintText(kTitle);
-  con.EndLine();
-  con.SetColour(7, 0);
-  con.EndLine();
-  con.EndLine();
+  ShowHeading(con, kTitle, 30, 2);
   if (rs.list.PeriodCount == 0) NoPricesNotice(rs);
 
   con.TabTo(20);

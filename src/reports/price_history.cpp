@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/conversions.h"
 #include "reports/price_history_selection.h"
-#include "shell/conversions.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/windrout.h"
+#include "session/control_transfers.h"
+#include "session/menu_screen.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
@@ -113,31 +113,25 @@ void PrintGroups(Output& out, const std::vector<int>& selection) {
   }
 }
 
-void ModeMenu(RunState& rs) {
-  Console& con = rs.con;
-  con.ClearScreen();
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
-  con.MoveCursor(10, 27);
-  con.PrintText("1) ENTER NUMBER FOR ONE STOCK");
-  con.MoveCursor(11, 27);
-  con.PrintText("2) ENTER RANGE OF NUMBERS");
-  con.MoveCursor(12, 27);
-  con.PrintText("3) ENTER SELECTED STOCK NUMBERS");
-  con.MoveCursor(13, 27);
-  con.PrintText("4) EXIT BACK TO MAIN MENU");
-  con.MoveCursor(16, 28);
-  con.PrintText("ENTER DESIRED SELECTION: ");
-}
+const MenuScreen kModeMenu{
+    {{10, 27, "1) ENTER NUMBER FOR ONE STOCK"},
+     {11, 27, "2) ENTER RANGE OF NUMBERS"},
+     {12, 27, "3) ENTER SELECTED STOCK NUMBERS"},
+     {13, 27, "4) EXIT BACK TO MAIN MENU"}},
+    {16, 28, "ENTER DESIRED SELECTION: "}};
+
+const MenuScreen kOutputMenu{
+    {{11, 27, "1) SELECT PRINTOUT TO PRINTER"},
+     {12, 27, "2) SELECT PRINTOUT TO SCREEN"}},
+    {16, 28, "ENTER DESIRED SELECTION: "}};
 
 // The mode menu and the selection, until a good selection is typed. No
 // value when the user leaves for the main menu.
 std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
-    ModeMenu(rs);
-    rs.ReplyColumn = con.CursorColumn();
-    const std::string mode = con.ReadLine("");
+    con.ClearScreen();
+    const std::string mode = AskMenuScreen(rs, kModeMenu, true);
     rs.InputText = mode;
 
     con.ClearScreen();
@@ -183,15 +177,7 @@ void PrintPriceHistory(RunState& rs) {
     return;
   }
 
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
-  con.MoveCursor(11, 27);
-  con.PrintText("1) SELECT PRINTOUT TO PRINTER");
-  con.MoveCursor(12, 27);
-  con.PrintText("2) SELECT PRINTOUT TO SCREEN");
-  con.MoveCursor(16, 28);
-  con.PrintText("ENTER DESIRED SELECTION: ");
-  rs.InputText = con.ReadLine("");
+  rs.InputText = AskMenuScreen(rs, kOutputMenu);
   const float outputChoice = TextToNumber(rs.InputText);
   if (outputChoice < 1 || outputChoice > 2) {
     MainMenu(rs);

@@ -1,6 +1,6 @@
 #include "reports/price_history_selection.h"
 
-#include "shell/conversions.h"
+#include "base/conversions.h"
 
 namespace tarvex {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/conversions.h"
+#include "base/conversions.h"
 
 namespace tarvex {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "shell/file_group.h"
-#include "shell/text_file.h"
+#include "devices/file_group.h"
+#include "devices/text_file.h"
 #include "store/list_file.h"
 
 namespace tarvex {

@@ -1,23 +1,15 @@
 #include "store/list_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 
-#include "shell/conversions.h"
-#include "shell/failure.h"
-#include "shell/main_menu.h"
-#include "shell/notices.h"
-#include "shell/text_file.h"
-#include "store/list_backups.h"
+#include "base/conversions.h"
+#include "base/failure.h"
+#include "devices/text_file.h"
 
 namespace tarvex {
 
 namespace {
 
-constexpr const char* kLoadingText = "               LOADING DATA               ";
-constexpr const char* kSavingText = "     SAVING DATA    ";
-constexpr const char* kListQuestion = "DATA LIST IS 0 - WHICH LIST DO YOU WANT TO STORE (1,2,3) ";
 constexpr const char* kMarker = "++";
 constexpr int kMaxIndicatorCount = 40;
 constexpr int kMaxSlotOffset = kSlots - 2 - kMaxStocks;  // list 3 of a side-by-side run
@@ -25,16 +17,6 @@ constexpr int kMaxSlotOffset = kSlots - 2 - kMaxStocks;  // list 3 of a side-by-
 // item or a larger file is not a list file.
 constexpr std::size_t kMaxItemLength = 255;
 constexpr std::uintmax_t kMaxListFileBytes = 1 << 20;
-
-// The slot offset as a whole number; one that would reach past the tables
-// is a failure.
-int WholeSlotOffset(const StockList& sl) {
-  const int offset = RoundToWhole(sl.SlotOffset);
-  if (offset < 0 || offset > kMaxSlotOffset) throw RunFailure("Subscript out of range");
-  return offset;
-}
-
-// ---- load -----------------------------------------------------------------
 
 // The reader skips empty items: line breaks fall at fixed counts of items
 // and a line end right after a comma leaves an empty item behind.
@@ -67,8 +49,61 @@ int NextCount(TextFileReader& in, int lo, int hi) {
   return n;
 }
 
-// Reads the file `path` of CurrentList into `sl`, storing each item as it
-// is read, so that a failure leaves what was read before it in place.
+// A price by "###.##,". One that does not fit the six positions is written
+// in full without the percent mark, so that it reads back unchanged.
+void PrintPrice(PrintTarget& out, float price) {
+  std::string text = FormatPattern("###.##,", price);
+  if (!text.empty() && text.front() == '%') text.erase(0, 1);
+  out.PrintText(text);
+}
+
+// A name as it stands, unless the reader would not give it back as one
+// item: one that holds a comma or begins with a blank (which only a quoted
+// item of a hand-made file can give) is written in quotes. Such a name
+// holds no quote of its own: a quoted item ends at the next one.
+void PrintName(PrintTarget& out, const std::string& name) {
+  const bool needsQuotes = name.find(',') != std::string::npos || (!name.empty() && name[0] == ' ');
+  if (needsQuotes && name.find('"') == std::string::npos) {
+    out.PrintText("\"" + name + "\"");
+  } else {
+    out.PrintText(name);
+  }
+}
+
+// A list file as text in memory, to compare lists as their files would be.
+class TextTarget : public PrintTarget {
+ public:
+  void PrintText(std::string_view text) override {
+    bytes.append(text);
+    column_ += static_cast<int>(text.size());
+  }
+  void EndLine() override {
+    bytes.append("\r\n");
+    column_ = 1;
+  }
+  int Column() const override { return column_; }
+  std::string bytes;
+
+ private:
+  int column_ = 1;
+};
+
+}  // namespace
+
+std::string ListFileName(float list) {
+  switch (RoundToWhole(list)) {
+    case 2: return "DATA2.LIS";
+    case 3: return "DATA3.LIS";
+    default: return "DATA1.LIS";
+  }
+}
+
+int WholeSlotOffset(const StockList& sl) {
+  const int offset = RoundToWhole(sl.SlotOffset);
+  if (offset < 0 || offset > kMaxSlotOffset) throw RunFailure("Subscript out of range");
+  return offset;
+}
+
 void ReadListFile(StockList& sl, const std::filesystem::path& path) {
   const int offset = WholeSlotOffset(sl);
   const bool firstList = RoundToWhole(sl.CurrentList) == 1;
@@ -113,36 +148,12 @@ void ReadListFile(StockList& sl, const std::filesystem::path& path) {
   }
 }
 
-// After a load of a single list the slots above StockCount are unused.
 void EmptySlotsAbove(StockList& sl) {
   if (sl.StockCount >= kMaxStocks || sl.AllListsMode != 0) return;
   const int periodCount = RoundToWhole(sl.PeriodCount);
   for (int s = RoundToWhole(sl.StockCount) + 1; s <= kMaxStocks; ++s) {
     sl.StockNames[s].clear();
     for (int p = 1; p <= periodCount; ++p) sl.PriceTable[s][p] = 0;
-  }
-}
-
-// ---- save -----------------------------------------------------------------
-
-// A price by "###.##,". One that does not fit the six positions is written
-// in full without the percent mark, so that it reads back unchanged.
-void PrintPrice(PrintTarget& out, float price) {
-  std::string text = FormatPattern("###.##,", price);
-  if (!text.empty() && text.front() == '%') text.erase(0, 1);
-  out.PrintText(text);
-}
-
-// A name as it stands, unless the reader would not give it back as one
-// item: one that holds a comma or begins with a blank (which only a quoted
-// item of a hand-made file can give) is written in quotes. Such a name
-// holds no quote of its own: a quoted item ends at the next one.
-void PrintName(PrintTarget& out, const std::string& name) {
-  const bool needsQuotes = name.find(',') != std::string::npos || (!name.empty() && name[0] == ' ');
-  if (needsQuotes && name.find('"') == std::string::npos) {
-    out.PrintText("\"" + name + "\"");
-  } else {
-    out.PrintText(name);
   }
 }
 
@@ -231,60 +242,6 @@ void WriteListFile(StockList& sl, int offset, PrintTarget& out) {
   out.EndLine();
 }
 
-void ShowSavingStatus(Console& con) {
-  con.MoveCursor(24, 1);
-  con.PrintText(Blanks(64));
-  con.MoveCursor(24, 29, false);
-  con.SetColour(30, 0);
-  con.PrintText(kSavingText);
-}
-
-// Asks for the list to store into while CurrentList is 0; false when the
-// reply names no list.
-bool ChooseListToStore(RunState& rs) {
-  StockList& sl = rs.list;
-  if (sl.CurrentList != 0) return true;
-  Console& con = rs.con;
-  con.MoveCursor(24, 11);
-  con.PrintText(kListQuestion);
-  const std::string reply = con.ReadField("", true);
-  float list = 0;
-  try {
-    list = TextToNumber(reply);
-  } catch (const RunFailure&) {
-    // A number too large to hold is no list number either.
-    list = 0;
-  }
-  if (!(list >= 1 && list <= 3)) return false;
-  sl.CurrentList = static_cast<float>(RoundToWhole(list));
-  return true;
-}
-
-// WriteList without the main menu at its end. A failure is told on row 24
-// and then thrown on to the caller's failure handling; the store keeps the
-// changes.
-void PutListInFile(RunState& rs) {
-  Console& con = rs.con;
-  StockList& sl = rs.list;
-  const int offset = WholeSlotOffset(sl);
-  // Event keys wait until the new file is in place: an F2 load in the
-  // middle of the save would read the old file and drop the new one.
-  EventHold hold(con);
-  BackUpListFile(rs, sl.CurrentList);
-  ShowSavingStatus(con);
-  try {
-    TextFileWriter out(rs.File(ListFileName(sl.CurrentList)));
-    WriteListFile(sl, offset, out);
-    out.Commit();
-  } catch (const RunFailure& failure) {
-    SaveFailedNotice(rs, failure);
-    throw;
-  }
-  hold.Release();
-}
-
-// Everything a list file holds of a list, cleared, as a missing file would
-// leave it.
 void ClearListData(StockList& sl) {
   sl.StockCount = 0;
   sl.PeriodCount = 0;
@@ -301,105 +258,11 @@ void ClearListData(StockList& sl) {
   }
 }
 
-// A list file as text in memory, to compare lists as their files would be.
-class TextTarget : public PrintTarget {
- public:
-  void PrintText(std::string_view text) override {
-    bytes.append(text);
-    column_ += static_cast<int>(text.size());
-  }
-  void EndLine() override {
-    bytes.append("\r\n");
-    column_ = 1;
-  }
-  int Column() const override { return column_; }
-  std::string bytes;
-
- private:
-  int column_ = 1;
-};
-
-std::string FileText(StockList sl) {
+std::string ListFileText(StockList sl) {
   TextTarget out;
   WriteListFile(sl, 0, out);
   return out.bytes;
 }
 
-}  // namespace
-
-std::string ListFileName(float list) {
-  switch (RoundToWhole(list)) {
-    case 2: return "DATA2.LIS";
-    case 3: return "DATA3.LIS";
-    default: return "DATA1.LIS";
-  }
-}
-
-void LoadList(RunState& rs) {
-  Console& con = rs.con;
-  con.MoveCursor(24, 20, false);
-  con.SetColour(30, 0);
-  con.PrintText(kLoadingText);
-  try {
-    ReadListFile(rs.list, rs.File(ListFileName(rs.list.CurrentList)));
-  } catch (const RunFailure&) {
-    // The file is closed; nothing more is read and the slots above
-    // StockCount keep what they held.
-    NoStocksNotice(rs);
-  }
-  EmptySlotsAbove(rs.list);
-  MainMenu(rs);
-}
-
-void SaveList(RunState& rs) {
-  if (!ChooseListToStore(rs)) {
-    MainMenu(rs);
-    return;
-  }
-  WriteList(rs);
-}
-
-bool SaveListAndStay(RunState& rs) {
-  if (!ChooseListToStore(rs)) return false;
-  PutListInFile(rs);
-  return true;
-}
-
-void WriteList(RunState& rs) {
-  PutListInFile(rs);
-  MainMenu(rs);
-}
-
-bool ListFileExists(const RunState& rs, float list) {
-  struct stat st {};
-  return ::stat(rs.File(ListFileName(list)).c_str(), &st) == 0;
-}
-
-bool ListHasUnsavedChanges(const RunState& rs) {
-  StockList held = rs.list;
-  held.SlotOffset = 0;
-  held.AllListsMode = 0;
-  // The list as its file holds it: the values a load would not replace are
-  // the store's, the rest as loaded (all cleared for a file that is missing
-  // or cannot be read).
-  StockList onDisk = held;
-  ClearListData(onDisk);
-  const int list = RoundToWhole(held.CurrentList);
-  if (list >= 1 && list <= 3) {
-    try {
-      ReadListFile(onDisk, rs.File(ListFileName(held.CurrentList)));
-      EmptySlotsAbove(onDisk);
-    } catch (const RunFailure&) {
-      ClearListData(onDisk);
-    }
-  }
-  return FileText(held) != FileText(onDisk);
-}
-
-void WriteListTo(RunState& rs, PrintTarget& out) {
-  BackUpListFile(rs, rs.list.CurrentList);
-  ShowSavingStatus(rs.con);
-  WriteListFile(rs.list, WholeSlotOffset(rs.list), out);
-}
 
 }  // namespace tarvex

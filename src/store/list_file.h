@@ -1,11 +1,13 @@
-// The list files DATA1.LIS, DATA2.LIS and DATA3.LIS: loading the current
-// list into the store and writing the store back.
+// The list files DATA1.LIS, DATA2.LIS and DATA3.LIS: their format, read
+// into and written from a StockList. No screen: the status lines, the list
+// question and the end in the menu are the session's (list_load_save.h).
 #pragma once
 
+#include <filesystem>
 #include <string>
 
-#include "shell/print_target.h"
-#include "shell/run_state.h"
+#include "base/print_target.h"
+#include "store/stock_list.h"
 
 namespace tarvex {
 
@@ -13,43 +15,29 @@ namespace tarvex {
 // number "DATA1.LIS".
 std::string ListFileName(float list);
 
-// Loads the file of CurrentList into the store (slots SlotOffset+1..+30),
-// item by item, then goes on to the main menu (which returns at once in a
-// multi-list run). Any failure while loading shows "NO STOCKS IN LIST" and
-// the main menu; what was read before it stays in the store.
-void LoadList(RunState& rs);
+// The slot offset as a whole number; one that would reach past the tables
+// is a failure.
+int WholeSlotOffset(const StockList& sl);
 
-// The guarded save: asks which list to store into while CurrentList is 0
-// (a reply outside 1..3 saves nothing and goes to the main menu), then
-// WriteList.
-void SaveList(RunState& rs);
+// Reads the file `path` of CurrentList into `sl` (slots SlotOffset+1..+30),
+// storing each item as it is read, so that a failure (RunFailure) leaves
+// what was read before it in place.
+void ReadListFile(StockList& sl, const std::filesystem::path& path);
 
-// Writes the store to the file of CurrentList, replacing the old file only
-// once the new one is complete, then goes on to the main menu (which
-// returns at once in a multi-list run). Before the first save of the day
-// the old file is kept in the backups folder. A failure shows "LIST NOT
-// SAVED: " with the reason on row 24, throws RunFailure and leaves the old
-// file as it was; the store keeps its changes.
-void WriteList(RunState& rs);
+// After a load of a single list the slots above StockCount are unused:
+// their names and prices are emptied.
+void EmptySlotsAbove(StockList& sl);
 
-// SaveList that returns instead of going on to the main menu: false when
-// the reply to the list question named no list (nothing saved).
-bool SaveListAndStay(RunState& rs);
+// Writes slots offset+1..+30 of `sl` as a list file into `out`; unused
+// slots are marked in `sl` as the file holds them, and a list of no period
+// gets one.
+void WriteListFile(StockList& sl, int offset, PrintTarget& out);
 
-// Whether the file of `list` exists (whatever it holds).
-bool ListFileExists(const RunState& rs, float list);
+// Everything a list file holds of a list, cleared, as a missing file would
+// leave it.
+void ClearListData(StockList& sl);
 
-// Whether the current list in the store differs from what its file holds
-// (compared as the save would write them); with no file, or one that does
-// not load, from an empty list.
-bool ListHasUnsavedChanges(const RunState& rs);
-
-// The writing part of WriteList, for a caller that puts the file in place
-// itself (several lists replaced together): shows the saving status line
-// and writes the current list (slots SlotOffset+1..+30 with StockCount)
-// into `out`, marking the unused slots in memory as WriteList does; the old
-// file is backed up as WriteList does. Ends neither in a commit nor in the
-// main menu.
-void WriteListTo(RunState& rs, PrintTarget& out);
+// The bytes a save of `sl` (slots 1..30) would write.
+std::string ListFileText(StockList sl);
 
 }  // namespace tarvex

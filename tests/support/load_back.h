@@ -6,7 +6,9 @@
 
 #include <string>
 
-#include "shell/failure.h"
+#include "base/failure.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"
 #include "support/session.h"

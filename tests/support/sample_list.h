@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/conversions.h"
+#include "base/conversions.h"
 #include "store/stock_list.h"
 
 namespace tarvex::testing {

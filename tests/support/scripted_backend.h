@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/backend.h"
+#include "console/backend.h"
 
 namespace tarvex::testing {
 

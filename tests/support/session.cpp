@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace tarvex::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/run_state.h"
+#include "session/run_state.h"
 #include "support/scripted_backend.h"
 
 namespace tarvex::testing {

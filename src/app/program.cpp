@@ -1,0 +1,42 @@
+#include "app/program.h"
+
+#include "app/main_menu.h"
+#include "app/start_up.h"
+#include "base/failure.h"
+#include "session/control_transfers.h"
+
+namespace tarvex {
+
+void RunProgram(RunState& rs) {
+  enum class Next { ListSelection, Menu };
+  Next next = Next::ListSelection;
+  bool started = false;
+  // One loop catches every transfer of control, so that screens which end
+  // in the main menu never nest: the stack stays flat however long the run.
+  for (;;) {
+    try {
+      if (!started) {
+        started = true;
+        StartUp(rs);
+      }
+      if (next == Next::ListSelection) {
+        next = Next::Menu;
+        SelectStockList(rs);
+      } else {
+        // A feature that returns ends in the menu again.
+        ShowMainMenu(rs);
+      }
+    } catch (const ToMainMenu&) {
+      next = Next::Menu;
+    } catch (const ToListSelection&) {
+      next = Next::ListSelection;
+    } catch (const RunFailure&) {
+      // The main menu's failure handling: abandon the feature, show the menu.
+      next = Next::Menu;
+    } catch (const ProgramExit&) {
+      return;
+    }
+  }
+}
+
+}  // namespace tarvex

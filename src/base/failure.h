@@ -1,0 +1,28 @@
+// Run-time failures.
+//
+// RunFailure is a failure of the running operation (printer not ready, file
+// error, arithmetic error); the failure handling in force catches it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tarvex {
+
+struct RunFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A file operation refused by the system; `error` is its errno, whose text
+// tells the user why.
+struct FileFailure : RunFailure {
+  FileFailure(const std::string& what, int error) : RunFailure(what), error(error) {}
+  int error;
+};
+
+// Arithmetic that fails instead of going silently infinite.
+double Divide(double a, double b);
+// Rounds an expression to binary32 as a store does; overflow and NaN fail.
+float Store(double x);
+
+}  // namespace tarvex

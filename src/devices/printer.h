@@ -1,0 +1,50 @@
+// The line printer: a spool file in the working directory that receives the
+// bytes a printer on the first parallel port would get, appended.
+//
+// The bytes are gathered and written out together: at a form feed, when the
+// spool is closed (the main menu), and before the program waits (Flush).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "base/print_target.h"
+
+namespace tarvex {
+
+class Printer : public PrintTarget {
+ public:
+  explicit Printer(std::filesystem::path spool);
+  ~Printer() override;
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Writes the text; a spool that cannot be opened or written throws RunFailure.
+  void PrintText(std::string_view text) override;
+  // Carriage return and line feed.
+  void EndLine() override;
+  int Column() const override { return column_; }
+  // Character 12, then the line ends.
+  void FormFeed();
+  // Raw bytes that do not move the column (printer control sequences).
+  void SendBytes(std::string_view bytes);
+  // Writes out the bytes gathered so far; a spool that cannot be written
+  // throws RunFailure (the bytes not written are dropped).
+  void Flush();
+  // Writes out what is gathered and closes the spool; the next item opens
+  // it again. Throws as Flush does.
+  void Close();
+
+  const std::filesystem::path& SpoolPath() const { return spool_; }
+
+ private:
+  void Write(std::string_view bytes);
+  void CloseFile();
+  std::filesystem::path spool_;
+  int fd_ = -1;
+  std::string pending_;  // bytes not yet written to the spool
+  int column_ = 1;
+};
+
+}  // namespace tarvex

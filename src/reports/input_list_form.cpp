@@ -1,0 +1,95 @@
+#include "reports/input_list_form.h"
+
+#include "base/failure.h"
+#include "session/control_transfers.h"
+#include "session/list_load_save.h"
+#include "session/notices.h"
+
+namespace tarvex {
+
+namespace {
+
+const char* const kIndicatorLines[] = {
+    "INVESTOR'S DAILY 6000 (or S & P 500) INDEX:______________",
+    "RATIO OF PRICE PREMIUMS, PUT/CALL:______________",
+    "DOW INDUSTRIALS PRICE/EARNINGS RATIO:_____________",
+    "PRIME RATE :_____________",
+    "FEDERAL RESERVE BOARD (FRB) DISCOUNT RATE:____________",
+    "3 - MONTH TREASURY BILL RATE:_____________",
+    "TAX EXEMPT BOND AVERAGE RATE:_____________",
+};
+
+void PrintListForm(RunState& rs) {
+  Printer& lp = rs.printer;
+  StockList& sl = rs.list;
+  if (sl.CurrentList == 1 || sl.CurrentList == 3) {
+    lp.TabTo(26);
+    lp.PrintText("CLOSE PRC.        EPS        TIMELINESS");
+    lp.EndLine();
+    lp.EndLine();
+  }
+  for (int i = 1; i <= kMaxStocks; ++i) {
+    lp.PrintNumber(i);
+    lp.PrintText(") ");
+    lp.PrintText(sl.StockNames[i]);
+    lp.TabTo(26);
+    lp.PrintText("_________      _________      _________");
+    lp.EndLine();
+  }
+}
+
+// Loads the current list for the printout. A list without a file prints
+// as an empty list: the store then holds an empty list under that number,
+// never the names of the list loaded before it.
+void LoadForForm(RunState& rs) {
+  StockList& sl = rs.list;
+  if (ListFileExists(rs, sl.CurrentList)) {
+    LoadList(rs);
+    return;
+  }
+  sl.StockCount = 0;
+  sl.PeriodCount = 0;
+  for (int s = 1; s <= kMaxStocks; ++s) {
+    sl.StockNames[s] = EmptySlotName;
+    sl.EpsRank[s] = 0;
+    sl.Timeliness[s] = 0;
+    sl.PriceTable[s].fill(0);
+  }
+  sl.PeriodDates.fill(0);
+}
+
+}  // namespace
+
+void InputListFormKey(RunState& rs) {
+  StockList& sl = rs.list;
+  try {
+    sl.AllListsMode = 1;
+    sl.SlotOffset = 0;
+    sl.CurrentList = 1;
+    LoadForForm(rs);
+    for (;;) {
+      rs.con.ClearScreen();
+      PrintListForm(rs);
+      sl.CurrentList = sl.CurrentList + 1;
+      if (sl.CurrentList > 3) {
+        sl.CurrentList = 3;
+        break;
+      }
+      LoadForForm(rs);
+      if (sl.CurrentList == 3) rs.printer.FormFeed();
+    }
+    rs.printer.EndLine();
+    for (const char* line : kIndicatorLines) {
+      rs.printer.PrintText(line);
+      rs.printer.EndLine();
+    }
+    rs.printer.FormFeed();
+  } catch (const RunFailure&) {
+    // The load's failure handling is in charge for the whole printout.
+    NoStocksNotice(rs);
+  }
+  sl.AllListsMode = 0;
+  MainMenu(rs);
+}
+
+}  // namespace tarvex

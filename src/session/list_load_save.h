@@ -1,0 +1,49 @@
+// Loading the current list into the store and writing the store back, with
+// the status lines, the list question and the end in the main menu.
+#pragma once
+
+#include "base/print_target.h"
+#include "session/run_state.h"
+
+namespace tarvex {
+
+// Loads the file of CurrentList into the store (slots SlotOffset+1..+30),
+// item by item, then goes on to the main menu (which returns at once in a
+// multi-list run). Any failure while loading shows "NO STOCKS IN LIST" and
+// the main menu; what was read before it stays in the store.
+void LoadList(RunState& rs);
+
+// The guarded save: asks which list to store into while CurrentList is 0
+// (a reply outside 1..3 saves nothing and goes to the main menu), then
+// WriteList.
+void SaveList(RunState& rs);
+
+// Writes the store to the file of CurrentList, replacing the old file only
+// once the new one is complete, then goes on to the main menu (which
+// returns at once in a multi-list run). Before the first save of the day
+// the old file is kept in the backups folder. A failure shows "LIST NOT
+// SAVED: " with the reason on row 24, throws RunFailure and leaves the old
+// file as it was; the store keeps its changes.
+void WriteList(RunState& rs);
+
+// SaveList that returns instead of going on to the main menu: false when
+// the reply to the list question named no list (nothing saved).
+bool SaveListAndStay(RunState& rs);
+
+// Whether the file of `list` exists (whatever it holds).
+bool ListFileExists(const RunState& rs, float list);
+
+// Whether the current list in the store differs from what its file holds
+// (compared as the save would write them); with no file, or one that does
+// not load, from an empty list.
+bool ListHasUnsavedChanges(const RunState& rs);
+
+// The writing part of WriteList, for a caller that puts the file in place
+// itself (several lists replaced together): shows the saving status line
+// and writes the current list (slots SlotOffset+1..+30 with StockCount)
+// into `out`, marking the unused slots in memory as WriteList does; the old
+// file is backed up as WriteList does. Ends neither in a commit nor in the
+// main menu.
+void WriteListTo(RunState& rs, PrintTarget& out);
+
+}  // namespace tarvex

@@ -1,0 +1,48 @@
+// The main menu as a whole screen: the stock overview above, the titled
+// double window with the ten choices, the prompt on row 24.
+#include <gtest/gtest.h>
+
+#include "support/load_back.h"
+#include "support/screen_picture.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+TEST(MainMenu, WholeScreenAfterAListIsLoaded) {
+  Session s;
+  s.WriteFile("DATA1.LIS", SavedListText(4, 2, 0));
+  EXPECT_FALSE(s.Run({"1"}));
+  EXPECT_TRUE(ScreenShows(s, 1, 25, R"(
+     1 STOCK 1-AB             11                       21
+     2 STOCK 2-AB             12                       22
+     3 STOCK 3(N)             13                       23
+     4 STOCK 4-AB             14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                     ╔[TARVEX MAIN MENU]═══════════════════╗
+                     ║  0 - UPDATE MARKET INDICATORS       ║
+                     ║  1 - ADD,DELETE-EDIT MENU           ║
+                     ║  2 - UPDATE STOCK PRICES            ║
+                     ║  3 - GRAPH STOCK PERFORMANCE        ║
+                     ║  4 - HIGH - LOW - LAST              ║
+                     ║  5 - BUY/SELL ANALYSIS              ║
+                     ║  6 - SORT STOCKS                    ║
+                     ║  7 - PRINT PRICE HISTORY            ║
+                     ║  8 - SWITCH/PRINT STOCK LIST        ║
+                     ║  9 - ENTER/UPDATE EPS & TIMELINESS  ║
+                     ╚═════════════════════════════════════╝
+                        ENTER CHOICE (<ESCAPE> TO EXIT):
+
+)"));
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,662 @@
+// Adding, deleting and renaming stocks through the edit menu, as a user
+// meets them, and the list file each function saves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/conversions.h"
+#include "maintenance/stock_names.h"
+#include "session/control_transfers.h"
+#include "support/maintenance_bench.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// A list file of stocks with these names over `periods` periods: stock s
+// has price 10*s + p in period p, EPS rank 11*s and timeliness 1 + (s-1)%5.
+// It starts with text a save drops.
+std::string ListOf(const std::vector<std::string>& names, int periods = 3) {
+  return kUnsavedMark + ListBytes([&](StockList& sl) {
+           sl.StockCount = static_cast<float>(names.size());
+           sl.PeriodCount = static_cast<float>(periods);
+           for (int p = 1; p <= periods; ++p) sl.PeriodDates[p] = static_cast<float>(880600 + p);
+           for (std::size_t i = 0; i < names.size(); ++i) {
+             const int s = static_cast<int>(i) + 1;
+             sl.StockNames[s] = names[i];
+             for (int p = 1; p <= periods; ++p) sl.PriceTable[s][p] = static_cast<float>(10 * s + p);
+             sl.EpsRank[s] = static_cast<float>(11 * s);
+             sl.Timeliness[s] = static_cast<float>(1 + (s - 1) % 5);
+           }
+         });
+}
+
+std::vector<std::string> Numbered(int n) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= n; ++i) names.push_back("N" + std::to_string(i));
+  return names;
+}
+
+const std::vector<std::string> kFour = {"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
+
+// The add prompt of entry n as it stands on the screen from column 27.
+std::string AddPrompt(int n) { return "STOCK # " + PlainNumber(n) + ":  "; }
+
+std::string At27(const std::string& text) { return std::string(26, ' ') + text; }
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// ---- adding -----------------------------------------------------------------
+
+TEST(AddNames, InstructionsAndTheFirstPrompt) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
+  EXPECT_EQ(s.Row(1), std::string(26, ' ') + "Enter NAME - press <ENTER>");
+  EXPECT_EQ(s.Row(2), std::string(24, ' ') + "Enter <-> to correct last entry");
+  EXPECT_EQ(s.Row(3), std::string(23, ' ') + "Press <ENTER> only to end entries");
+  EXPECT_EQ(s.Row(4), "");
+  EXPECT_EQ(s.Row(5), std::string(21, ' ') + "ENTER NAMES IN THE FOLLOWING FORMAT:");
+  EXPECT_EQ(s.Row(6), std::string(19, ' ') + "[ ChipsTec-CHPS(O) ]-- 17 CHARACTERS MAX");
+  EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
+  EXPECT_EQ(s.rs.con.CursorRow(), 7);
+  EXPECT_EQ(s.rs.con.CursorColumn(), 41);
+  EXPECT_TRUE(s.rs.con.Screen().cursorVisible);
+}
+
+TEST(AddNames, NamesGoAfterTheListAndEnterSaves) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "ECHO", ENTER, "FOXTROT", ENTER, ENTER}));
+  EXPECT_TRUE(s.InMainMenu());
+
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 5);
+  EXPECT_EQ(back.PeriodCount, 3);
+  EXPECT_EQ(back.StockNames[3], "CHARLIE");
+  EXPECT_EQ(back.StockNames[4], "ECHO");
+  EXPECT_EQ(back.StockNames[5], "FOXTROT");
+  EXPECT_EQ(back.StockNames[6], "");
+  EXPECT_EQ(back.PriceTable[3][2], 32);
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_EQ(back.PriceTable[4][p], 0);
+    EXPECT_EQ(back.PriceTable[5][p], 0);
+  }
+  // Adding leaves EPS ranks and timeliness as they are.
+  EXPECT_EQ(back.EpsRank[3], 33);
+  EXPECT_EQ(back.EpsRank[4], 0);
+}
+
+TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
+  ListSession s;
+  StockList& sl = s.rs.list;
+  sl.CurrentList = 1;
+  sl.StockCount = 1;
+  sl.PeriodCount = 2;
+  sl.StockNames[1] = "ALPHA";
+  sl.PriceTable[2][1] = 7;  // left behind in the slot the new name takes
+  sl.PriceTable[2][2] = 8;
+  s.Keys({"BRAVO", ENTER, ENTER});
+  EXPECT_THROW(AddStockNames(s.rs), ToMainMenu);
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 2);
+  EXPECT_EQ(back.StockNames[2], "BRAVO");
+  EXPECT_EQ(back.PriceTable[2][1], 0);
+  EXPECT_EQ(back.PriceTable[2][2], 0);
+}
+
+TEST(AddNames, IntoAnEmptyList) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf({}));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "FIRST", ENTER, ENTER}));
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 1);
+  EXPECT_EQ(back.StockNames[1], "FIRST");
+}
+
+TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  // The list holds a name longer than 17 characters, as only editing gives.
+  const std::vector<std::string> list = {"ALPHA", "A VERY LONG NAME XYZ"};
+  const std::vector<Case> cases = {
+      {"ALPHA", "NAME ALREADY IN LIST"},
+      {"A VERY LONG NAME XYZ", "NAME ALREADY IN LIST"},  // the duplicate wins over the length
+      {"EIGHTEEN CHARS 18X", "NAME TOO LONG"},
+      {"ALPHA, INC", "NO COMMAS OR QUOTES"},
+      {"ALPHA,", "NO COMMAS OR QUOTES"},
+      {"\"Q\" CORP", "NO COMMAS OR QUOTES"},
+      {"ALPHA \"B\"", "NO COMMAS OR QUOTES"},
+      {" ALPHA", "NO LEADING BLANKS"},
+      {" BETA", "NO LEADING BLANKS"},
+      {"   ", "NAME IS ONLY BLANKS"},
+      {" ", "NAME IS ONLY BLANKS"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("name [" + k.name + "]");
+    {
+      ListSession s;
+      s.WriteFile("DATA1.LIS", ListOf(list));
+      EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER}));
+      // The message below the answer for the pause, no beep.
+      ASSERT_EQ(s.Pauses(), std::vector<int>{1500});
+      const ScreenModel& shown = s.AtLastPause(1500);
+      EXPECT_EQ(ListSession::Text(shown, 7, 27, 14 + Length(k.name)), AddPrompt(3) + k.name);
+      EXPECT_EQ(shown.RowText(8), At27(k.message) + std::string(54 - k.message.size(), ' '));
+      EXPECT_EQ(s.backend.bells, 0);
+      // Then both are gone and the prompt waits in its old place.
+      EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(3))));
+      EXPECT_EQ(s.Row(8), "");
+      EXPECT_EQ(s.rs.con.CursorRow(), 7);
+      EXPECT_EQ(s.rs.con.CursorColumn(), 41);
+    }
+    {
+      ListSession s;
+      s.WriteFile("DATA1.LIS", ListOf(list));
+      EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER}));
+      EXPECT_EQ(s.Row(7), At27(AddPrompt(3)) + "GOOD");
+      EXPECT_EQ(s.Row(8), Trimmed(At27(AddPrompt(4))));
+    }
+    {
+      ListSession s;
+      s.WriteFile("DATA1.LIS", ListOf(list));
+      EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER, ENTER}));
+      const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+      EXPECT_EQ(back.StockCount, 3);
+      EXPECT_EQ(back.StockNames[3], "GOOD");
+      EXPECT_EQ(back.StockNames[4], "");
+    }
+  }
+}
+
+TEST(AddNames, NamesThatDifferInAnyCharacterAreAcceptedAndKeptExactly) {
+  for (const std::string name : {"alpha", "ALPHA ", "Alpha", "SEVENTEEN CHARS17", "-A", "--",
+                                 "ALPHA  X  ", "\x8e\x99 CORP"}) {
+    SCOPED_TRACE("name [" + name + "]");
+    ListSession s;
+    s.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
+    EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER, ENTER}));
+    EXPECT_EQ(s.Pauses(), std::vector<int>{}) << "no refusal";
+    const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+    EXPECT_EQ(back.StockCount, 2);
+    EXPECT_EQ(back.StockNames[1], "ALPHA");
+    EXPECT_EQ(back.StockNames[2], name);
+  }
+}
+
+TEST(AddNames, TheThirtiethNameSavesByItself) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(Numbered(28)));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "LAST BUT ONE", ENTER, "LAST", ENTER}));
+  EXPECT_TRUE(s.InMainMenu());
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 30);
+  EXPECT_EQ(back.StockNames[28], "N28");
+  EXPECT_EQ(back.StockNames[29], "LAST BUT ONE");
+  EXPECT_EQ(back.StockNames[30], "LAST");
+}
+
+TEST(AddNames, With29StocksTheFirstNameIsTheLast) {
+  // The run's first entry is number 30: "-" there asks 30 again (stock 29
+  // stays), and the name typed then saves the list at once.
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(Numbered(29)));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "-", ENTER, "LAST", ENTER}));
+  EXPECT_TRUE(s.InMainMenu());
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 30);
+  EXPECT_EQ(back.StockNames[29], "N29");
+  EXPECT_EQ(back.PriceTable[29][2], 292);
+  EXPECT_EQ(back.StockNames[30], "LAST");
+}
+
+TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
+  ListSession s;
+  const std::string file = ListOf(Numbered(30));
+  s.WriteFile("DATA1.LIS", file);
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
+  EXPECT_EQ(s.Row(1), "");
+  EXPECT_EQ(s.Row(2), std::string(29, ' ') + "STOCK LIST IS FULL.");
+  EXPECT_EQ(s.Row(3), std::string(24, ' ') + "PRESS ANY KEY TO RETURN TO MENU.");
+  EXPECT_FALSE(s.InMainMenu());
+
+  ListSession t;
+  t.WriteFile("DATA1.LIS", file);
+  EXPECT_FALSE(t.Run({"1", "1", "1", ENTER, "x"}));
+  EXPECT_TRUE(t.InMainMenu());
+  EXPECT_EQ(t.ReadFile("DATA1.LIS"), file);
+}
+
+TEST(AddNames, MinusStepsBackToTheRunsLastName) {
+  struct Case {
+    std::vector<std::string> keys;  // after opening the add screen
+    std::vector<std::string> rows;  // rows 7.. from column 27, trimmed
+    std::vector<std::string> names; // slots 4.. of the saved list
+  };
+  const std::vector<Case> cases = {
+      // The name typed after "-" replaces the earlier one.
+      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER},
+       {AddPrompt(4) + "ECHO", AddPrompt(5) + "-", AddPrompt(4) + "FOX", AddPrompt(5)},
+       {"FOX", ""}},
+      // An empty answer after "-" ends the run without that name.
+      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER},
+       {AddPrompt(4) + "ECHO", AddPrompt(5) + "GOLF", AddPrompt(6) + "-", AddPrompt(5)},
+       {"ECHO", ""}},
+      // Never back before the run's first entry: the same number again.
+      {{"-", ENTER, "ECHO", ENTER, ENTER},
+       {AddPrompt(4) + "-", AddPrompt(4) + "ECHO", AddPrompt(5)},
+       {"ECHO", ""}},
+      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER},
+       {AddPrompt(4) + "ECHO", AddPrompt(5) + "-", AddPrompt(4) + "-", AddPrompt(4) + "X",
+        AddPrompt(5)},
+       {"X", ""}},
+      {{"-", ENTER, ENTER}, {AddPrompt(4) + "-", AddPrompt(4)}, {""}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("case with " + std::to_string(k.rows.size()) + " prompts, first " + k.rows[0]);
+    ListSession s;
+    s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
+    s.Keys({"1", "1", "1", ENTER});
+    for (const std::string& key : k.keys) s.Keys({key});
+    // Stop at the last prompt to see the rows, then save.
+    std::vector<std::string> shown;
+    {
+      ListSession t;
+      t.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
+      t.Keys({"1", "1", "1", ENTER});
+      for (std::size_t i = 0; i + 1 < k.keys.size(); ++i) t.Keys({k.keys[i]});
+      EXPECT_FALSE(t.Run({}));
+      for (std::size_t i = 0; i < k.rows.size(); ++i) {
+        EXPECT_EQ(t.Row(7 + static_cast<int>(i)), Trimmed(At27(k.rows[i]))) << "row " << 7 + i;
+      }
+    }
+    EXPECT_FALSE(s.Run({}));
+    EXPECT_TRUE(s.InMainMenu());
+    const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+    EXPECT_EQ(back.StockCount, 3 + static_cast<int>(k.names.size()) - 1);
+    EXPECT_EQ(back.StockNames[3], "CHARLIE");
+    EXPECT_EQ(back.PriceTable[3][1], 31) << "the stock before the run keeps its prices";
+    for (std::size_t i = 0; i < k.names.size(); ++i) {
+      EXPECT_EQ(back.StockNames[4 + i], k.names[i]) << "slot " << 4 + i;
+    }
+  }
+}
+
+TEST(AddNames, ARefusalAfterTheScreenScrolledBlanksTheRightCells) {
+  // Seventeen names fill rows 7..23; the eighteenth prompt is on row 24 and
+  // its answer scrolls the screen by one row.
+  auto keys = [](ListSession& s) {
+    s.Keys({"1", "1", "1", ENTER});
+    for (int i = 1; i <= 17; ++i) s.Keys({"N" + std::to_string(i), ENTER});
+    s.Keys({"N5", ENTER});
+  };
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf({}));
+  keys(s);
+  EXPECT_FALSE(s.Run({}));
+  const ScreenModel& shown = s.AtLastPause(1500);
+  EXPECT_EQ(ListSession::Text(shown, 23, 27, 17), AddPrompt(18) + "N5");
+  EXPECT_EQ(ListSession::Text(shown, 24, 27, 20), "NAME ALREADY IN LIST");
+  EXPECT_EQ(s.Row(22), Trimmed(At27(AddPrompt(17) + "N17")));
+  EXPECT_EQ(s.Row(23), Trimmed(At27(AddPrompt(18))));
+  EXPECT_EQ(s.Row(24), "");
+  EXPECT_EQ(s.rs.con.CursorRow(), 23);
+  EXPECT_EQ(s.rs.con.CursorColumn(), 42);
+
+  ListSession t;
+  t.WriteFile("DATA1.LIS", ListOf({}));
+  keys(t);
+  EXPECT_FALSE(t.Run({"N18", ENTER, ENTER}));
+  const StockList back = Loaded(t.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 18);
+  EXPECT_EQ(back.StockNames[18], "N18");
+}
+
+TEST(AddNames, ALongRefusedNameIsErasedOverEveryRowItTook) {
+  const std::string name(60, 'X');  // from column 41 it wraps onto row 8
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
+  EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER}));
+  const ScreenModel& shown = s.AtLastPause(1500);
+  EXPECT_EQ(ListSession::Text(shown, 8, 1, 20), std::string(20, 'X'));
+  EXPECT_EQ(ListSession::Text(shown, 9, 27, 13), "NAME TOO LONG");
+  EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
+  EXPECT_EQ(s.Row(8), "");
+  EXPECT_EQ(s.Row(9), "");
+  EXPECT_EQ(s.rs.con.CursorRow(), 7);
+}
+
+// ---- deleting ---------------------------------------------------------------
+
+TEST(DeleteStock, Screen) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "2", ENTER}));
+  EXPECT_EQ(s.Row(1), "");
+  EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
+  EXPECT_EQ(s.Text(3, 5, 9), " 1 ALPHA ");
+  EXPECT_EQ(s.Text(6, 5, 9), " 4 DELTA ");
+  EXPECT_EQ(s.Text(12, 55, 4), " 30 ");
+  EXPECT_EQ(s.Row(13), "");
+  EXPECT_EQ(s.Row(14), std::string(20, ' ') + "ENTER # TO BE DELETED, PRESS <ENTER>.");
+  EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
+  EXPECT_EQ(s.Row(16), "");
+  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
+  EXPECT_EQ(s.rs.con.CursorRow(), 17);
+  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
+  EXPECT_TRUE(s.rs.con.Screen().cursorVisible);
+}
+
+TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  // 2.4 is tested as it is and then rounded: stock 2.
+  EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y"}));
+  const ScreenModel& shown = s.AtLastPause(600);
+  EXPECT_EQ(shown.RowText(18).substr(24, 22), "CONFIRM BRAVO (Y/N): Y");
+  EXPECT_EQ(ListSession::Text(shown, 19, 36, 8), "DELETED ");
+  // The screen starts again with the shorter list.
+  EXPECT_EQ(s.Text(4, 5, 11), " 2 CHARLIE ");
+  EXPECT_EQ(s.Text(6, 5, 3), " 4 ");
+  EXPECT_EQ(s.Row(6), "     4" + std::string(24, ' ') + "14" + std::string(23, ' ') + "24");
+  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
+  EXPECT_EQ(s.Row(18), "");
+
+  const StockList& sl = s.rs.list;
+  EXPECT_EQ(sl.StockCount, 3);
+  EXPECT_EQ(sl.StockNames[4], "");
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(sl.PriceTable[4][p], 0);
+
+  ListSession t;
+  t.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(t.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y", ENTER}));
+  EXPECT_TRUE(t.InMainMenu());
+  const StockList back = Loaded(t.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 3);
+  const std::vector<std::string> names = {"ALPHA", "CHARLIE", "DELTA", EmptySlotName};
+  const int from[] = {1, 3, 4};
+  for (int slot = 1; slot <= 3; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    EXPECT_EQ(back.StockNames[slot], names[slot - 1]);
+    EXPECT_EQ(back.PriceTable[slot][2], 10 * from[slot - 1] + 2);
+    EXPECT_EQ(back.EpsRank[slot], 11 * from[slot - 1]);
+    EXPECT_EQ(back.Timeliness[slot], from[slot - 1]);
+  }
+  EXPECT_EQ(back.StockNames[4], "");
+  EXPECT_EQ(t.rs.list.StockNames[4], EmptySlotName);  // as the save marked it
+  EXPECT_EQ(back.PriceTable[4][1], 0);
+  EXPECT_EQ(back.EpsRank[4], 0);
+  EXPECT_EQ(back.Timeliness[4], 0);
+  EXPECT_EQ(back.PeriodDates[3], 880603);
+}
+
+TEST(DeleteStock, RemoveStockAtEachPlace) {
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE("stock " + std::to_string(k));
+    StockList sl;
+    sl.StockCount = 4;
+    sl.PeriodCount = 2;
+    for (int s = 1; s <= 4; ++s) {
+      sl.StockNames[s] = kFour[s - 1];
+      sl.EpsRank[s] = static_cast<float>(s);
+      sl.Timeliness[s] = static_cast<float>(s);
+      for (int p = 1; p <= 3; ++p) sl.PriceTable[s][p] = static_cast<float>(10 * s + p);
+    }
+    RemoveStock(sl, k);
+    EXPECT_EQ(sl.StockCount, 3);
+    for (int slot = 1; slot <= 3; ++slot) {
+      const int was = slot < k ? slot : slot + 1;
+      EXPECT_EQ(sl.StockNames[slot], kFour[was - 1]);
+      EXPECT_EQ(sl.EpsRank[slot], was);
+      EXPECT_EQ(sl.Timeliness[slot], was);
+      EXPECT_EQ(sl.PriceTable[slot][1], 10 * was + 1);
+      EXPECT_EQ(sl.PriceTable[slot][2], 10 * was + 2);
+    }
+    EXPECT_EQ(sl.StockNames[4], "");
+    EXPECT_EQ(sl.PriceTable[4][1], 0);
+    EXPECT_EQ(sl.PriceTable[4][2], 0);
+    EXPECT_EQ(sl.EpsRank[4], 0);
+    EXPECT_EQ(sl.Timeliness[4], 0);
+    // Periods past the period count are not moved.
+    EXPECT_EQ(sl.PriceTable[4][3], 43);
+  }
+}
+
+TEST(DeleteStock, BadSelectionsAreTestedBeforeRounding) {
+  for (const std::string answer : {"0.6", "4.4", "0", "-1", "abc", "5"}) {
+    SCOPED_TRACE("answer " + answer);
+    ListSession s;
+    s.WriteFile("DATA1.LIS", ListOf(kFour));
+    EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, answer, ENTER}));
+    const ScreenModel& shown = s.AtLastPause(1500);
+    EXPECT_EQ(ListSession::Text(shown, 18, 30, 24), "   BAD SELECTION        ");
+    EXPECT_EQ(ListSession::Text(shown, 17, 49, Length(answer)), answer);
+    // No confirmation; the prompt waits on its row again.
+    EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
+    EXPECT_EQ(s.Row(18), "");
+    EXPECT_EQ(s.rs.con.CursorRow(), 17);
+    EXPECT_EQ(s.rs.con.CursorColumn(), 49);
+    EXPECT_EQ(s.rs.list.StockCount, 4);
+  }
+  // 4.4 with five stocks is no bad selection: stock 4.
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"}));
+  EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "4.4", ENTER}));
+  EXPECT_EQ(s.Text(18, 25, 21), "CONFIRM DELTA (Y/N): ");
+}
+
+TEST(DeleteStock, ACommaAsksForTheAnswerAgain) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1,2", ENTER}));
+  EXPECT_EQ(s.Row(18), "?Redo from start");
+  EXPECT_EQ(s.rs.con.CursorRow(), 19);
+  EXPECT_EQ(s.rs.con.CursorColumn(), 2);
+  EXPECT_EQ(s.rs.list.StockCount, 4);
+}
+
+TEST(DeleteStock, NoAtTheConfirmationKeepsTheStock) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "3.0", ENTER, "x", "n"}));
+  // The question and the whole answer are gone; the prompt is on its row.
+  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
+  EXPECT_EQ(s.Row(18), "");
+  EXPECT_EQ(s.Row(19), "");
+  EXPECT_EQ(s.rs.con.CursorRow(), 17);
+  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
+  EXPECT_EQ(s.rs.list.StockCount, 4);
+  EXPECT_EQ(s.rs.list.StockNames[3], "CHARLIE");
+
+  ListSession t;
+  const std::string file = ListOf(kFour);
+  t.WriteFile("DATA1.LIS", file);
+  EXPECT_FALSE(t.Run({"1", "1", "2", ENTER, "3", ENTER, "N", "1", ENTER, "Y", ENTER}));
+  const StockList back = Loaded(t.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 3);
+  EXPECT_EQ(back.StockNames[1], "BRAVO");
+  EXPECT_EQ(back.StockNames[2], "CHARLIE");
+}
+
+TEST(DeleteStock, DeletingTheOnlyStockEndsWithoutASave) {
+  ListSession s;
+  const std::string file = ListOf({"SOLO"});
+  s.WriteFile("DATA1.LIS", file);
+  EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1", ENTER, "y"}));
+  EXPECT_EQ(ListSession::Text(s.AtLastPause(600), 19, 36, 7), "DELETED");
+  EXPECT_EQ(ListSession::Text(s.AtLastPause(1500), 20, 32, 17), "NO STOCKS IN LIST");
+  ASSERT_GE(s.backend.pauses.size(), 2u);
+  EXPECT_EQ(s.backend.pauses[s.backend.pauses.size() - 2], 600);
+  EXPECT_EQ(s.backend.pauses.back(), 1500);
+  EXPECT_TRUE(s.InMainMenu());
+  EXPECT_EQ(s.rs.list.StockCount, 0);
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
+}
+
+TEST(DeleteAndEdit, AnEmptyListGivesTheNotice) {
+  for (const char* item : {"2", "3"}) {
+    SCOPED_TRACE(std::string("item ") + item);
+    ListSession s;
+    s.WriteFile("DATA1.LIS", ListOf({}));
+    EXPECT_FALSE(s.Run({"1", "1", item, ENTER}));
+    EXPECT_EQ(s.backend.bells, 1);
+    EXPECT_EQ(s.backend.pauses.back(), 1500);
+    EXPECT_TRUE(s.InMainMenu());
+  }
+}
+
+// ---- renaming ---------------------------------------------------------------
+
+TEST(EditName, ScreenAndPrompts) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER}));
+  EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
+  EXPECT_EQ(s.Text(5, 5, 11), " 3 CHARLIE ");
+  EXPECT_EQ(s.Row(14), std::string(21, ' ') + "ENTER # TO BE EDITED, PRESS <ENTER>.");
+  EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
+  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
+
+  ListSession t;
+  t.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER}));
+  EXPECT_EQ(t.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
+  EXPECT_EQ(t.rs.con.CursorRow(), 20);
+  EXPECT_EQ(t.rs.con.CursorColumn(), 47);
+}
+
+TEST(EditName, AnyNameTheFileCanHoldIsStored) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER,
+                      "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,  // no length limit
+                      "3", ENTER, "ALPHA", ENTER,                         // a duplicate
+                      "1.4", ENTER, "-", ENTER}));                        // "-" is a name here
+  // The screen shows the new names after each rename.
+  EXPECT_EQ(s.Text(4, 5, 31), " 2 A NAME LONGER THAN SEVENTEEN");
+  EXPECT_EQ(s.Text(3, 5, 5), " 1 - ");
+  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+
+  ListSession t;
+  t.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,
+                      "3", ENTER, "ALPHA", ENTER, "1.4", ENTER, "-", ENTER, ENTER}));
+  EXPECT_TRUE(t.InMainMenu());
+  const StockList back = Loaded(t.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 4);
+  EXPECT_EQ(back.StockNames[1], "-");
+  EXPECT_EQ(back.StockNames[2], "A NAME LONGER THAN SEVENTEEN");
+  EXPECT_EQ(back.StockNames[3], "ALPHA");
+  EXPECT_EQ(back.StockNames[4], "DELTA");
+  EXPECT_EQ(back.PriceTable[2][1], 21);
+  EXPECT_EQ(back.EpsRank[2], 22);
+}
+
+TEST(EditName, AnEmptyNameLeavesTheSlotUnnamed) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, ENTER, ENTER}));
+  const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockCount, 4);
+  EXPECT_EQ(back.StockNames[2], EmptySlotName);
+  EXPECT_EQ(back.EpsRank[2], 0);
+  EXPECT_EQ(back.Timeliness[2], 0);
+  EXPECT_EQ(back.PriceTable[2][3], 23);  // the prices stay
+  EXPECT_EQ(back.StockNames[3], "CHARLIE");
+}
+
+TEST(EditName, NamesTheFileCannotHoldAreRefused) {
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"BRAVO, INC", "NO COMMAS OR QUOTES"},
+      {"\"BRAVO\"", "NO COMMAS OR QUOTES"},
+      {" BRAVO", "NO LEADING BLANKS"},
+      {"    ", "NAME IS ONLY BLANKS"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("name [" + k.name + "]");
+    {
+      ListSession s;
+      s.WriteFile("DATA1.LIS", ListOf(kFour));
+      EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER}));
+      const ScreenModel& shown = s.AtLastPause(1500);
+      EXPECT_EQ(ListSession::Text(shown, 20, 47, Length(k.name)), k.name);
+      EXPECT_EQ(ListSession::Text(shown, 21, 27, Length(k.message) + 1), k.message + " ");
+      EXPECT_EQ(s.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
+      EXPECT_EQ(s.Row(21), "");
+      EXPECT_EQ(s.rs.con.CursorRow(), 20);
+      EXPECT_EQ(s.rs.con.CursorColumn(), 47);
+      EXPECT_EQ(s.rs.list.StockNames[2], "BRAVO");
+    }
+    {
+      ListSession s;
+      s.WriteFile("DATA1.LIS", ListOf(kFour));
+      EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER, "BRAVO INC", ENTER, ENTER}));
+      const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
+      EXPECT_EQ(back.StockNames[2], "BRAVO INC");
+      EXPECT_EQ(back.StockNames[3], "CHARLIE");
+    }
+  }
+}
+
+TEST(EditName, BadSelectionsAreTestedBeforeRounding) {
+  ListSession s;
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "0.6", ENTER}));
+  EXPECT_EQ(ListSession::Text(s.AtLastPause(1500), 18, 30, 24), "   BAD SELECTION        ");
+  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+  EXPECT_EQ(s.rs.con.CursorRow(), 17);
+
+  ListSession t;
+  t.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "4.6", ENTER, "3.6", ENTER, "NEW", ENTER, ENTER}));
+  const StockList back = Loaded(t.ReadFile("DATA1.LIS"));
+  EXPECT_EQ(back.StockNames[4], "NEW");
+  EXPECT_EQ(back.StockNames[3], "CHARLIE");
+}
+
+// ---- the name check on its own -------------------------------------------------
+
+TEST(NameFileProblem, OnlyNamesTheFileCannotHoldAreFlagged) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", false},        {"ALPHA", false},   {"ALPHA ", false}, {"A B", false},
+      {"-", false},       {"++", false},      {"A,B", true},     {",", true},
+      {"\"", true},       {"A\"B", true},     {" A", true},      {" ", true},
+      {"   ", true},      {"A'B", false},
+  };
+  for (const auto& [name, flagged] : cases) {
+    EXPECT_EQ(NameFileProblem(name).has_value(), flagged) << "[" << name << "]";
+  }
+}
+
+TEST(NameFileProblem, EveryAcceptedNameReadsBackUnchanged) {
+  // Accepted names are written as they stand and come back unchanged. (The
+  // writer quotes a name with a comma or a leading blank, which only a
+  // hand-made file can bring in; a name with a quote never reads back.)
+  for (const std::string name : {"ALPHA ", "X-1(O)", "A'B", "-", "++", "\"Q\" CORP"}) {
+    const std::string file = ListBytes([&](StockList& sl) {
+      sl.StockCount = 2;
+      sl.PeriodCount = 1;
+      sl.StockNames[1] = name;
+      sl.StockNames[2] = "LAST";
+    });
+    StockList back;
+    const bool survives =
+        TryLoad(file, back) && back.StockNames[1] == name && back.StockNames[2] == "LAST";
+    EXPECT_EQ(survives, !NameFileProblem(name).has_value()) << "[" << name << "]";
+  }
+}
+
+}  // namespace
+}  // namespace tarvex

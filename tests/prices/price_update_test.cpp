@@ -1,0 +1,161 @@
+// Main-menu choice 2: the sub-menu of the price update and the failure
+// handling in force while it runs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/failure.h"
+#include "prices/price_update_failure.h"
+#include "session/control_transfers.h"
+#include "support/notice_bench.h"
+#include "support/price_fixture.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+bool ShowsMainMenu(const Session& s) {
+  return s.Dump().find("[TARVEX MAIN MENU]") != std::string::npos;
+}
+
+// ---- the sub-menu ---------------------------------------------------------------
+
+TEST(UpdateStockPrices, SubMenuScreen) {
+  Session s;
+  s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  s.Run({"1", "2"});
+  EXPECT_EQ(s.Row(1), std::string(29, ' ') + "UPDATE STOCK PRICES");
+  EXPECT_EQ(s.At(1, 30).fg, 14);
+  EXPECT_EQ(s.At(1, 30).bg, 0);
+  EXPECT_EQ(s.Row(2), "");
+  EXPECT_EQ(s.Text(12, 25, 31), "1) SELECT:   MANUAL PRICE ENTRY");
+  EXPECT_EQ(s.Text(13, 25, 33), "2) SELECT: READ DOWNLOADED PRICES");
+  EXPECT_EQ(s.Text(16, 29, 22), "ENTER DESIRED NUMBER: ");
+  EXPECT_EQ(s.At(12, 25).fg, 7);
+  // The standard window: interior rows 10..14, columns 17..64.
+  EXPECT_NE(s.At(9, 16).ch, ' ');
+  EXPECT_NE(s.At(15, 65).ch, ' ');
+  EXPECT_EQ(s.rs->con.CursorRow(), 16);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 51);
+}
+
+TEST(UpdateStockPrices, AnyOtherAnswerGoesToTheMainMenuAndClearsPricesChanged) {
+  for (const char* answer : {"", "3", "11", " 1", "1 ", "x"}) {
+    SCOPED_TRACE(answer);
+    Session s;
+    s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+    s.rs->PricesChanged = true;
+    s.Run({"1", "2", answer, ENTER});
+    EXPECT_TRUE(ShowsMainMenu(s)) << s.Dump();
+    EXPECT_FALSE(s.rs->PricesChanged);
+    EXPECT_EQ(s.rs->list.PeriodCount, 10);
+  }
+}
+
+TEST(UpdateStockPrices, TwoLeavesTheSubMenuForTheImport) {
+  Session s;
+  s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  s.Run({"1", "2", "2", ENTER});
+  EXPECT_EQ(s.Dump().find("ENTER DESIRED NUMBER:"), std::string::npos) << s.Dump();
+  EXPECT_EQ(s.Dump().find("ENTER DATE OF PRICES"), std::string::npos) << s.Dump();
+  // The import's drive prompt waits.
+  EXPECT_EQ(s.Row(1), "              Enter drive that contains .DAT files---C is default");
+  EXPECT_EQ(s.Text(3, 38, 2), "? ");
+}
+
+TEST(UpdateStockPrices, ListWithoutStocksGivesTheNoticeAndTheMainMenu) {
+  NoticeBench b;
+  b.session.WriteFile("DATA1.LIS", FixtureFile(0, 1));
+  Type(b.backend, {"1", "2"});
+  RunProgramOn(b.rs);
+  ASSERT_FALSE(b.backend.atPause.empty());
+  const ScreenModel& notice = b.backend.atPause.back();
+  EXPECT_EQ(b.backend.pauses.back(), 1500);
+  EXPECT_EQ(NoticeBench::Text(notice, 3, 32, 17), "NO STOCKS IN LIST");
+  EXPECT_EQ(NoticeBench::Text(notice, 1, 30, 19), "UPDATE STOCK PRICES");
+  EXPECT_EQ(b.rs.con.Screen().RowText(12).find("[TARVEX MAIN MENU]"), 22u);
+}
+
+// ---- failures while the price update runs ----------------------------------------
+
+// A screen of the pauses that shows the data-error notice, or null.
+const ScreenModel* DataErrorScreen(const PauseCapturingBackend& backend) {
+  for (const ScreenModel& screen : backend.atPause) {
+    if (NoticeBench::Text(screen, 18, 31, 21) == "    DATA ERROR       ") return &screen;
+  }
+  return nullptr;
+}
+
+TEST(PriceUpdateFailure, PriceTooLargeToHoldDuringTheEntry) {
+  NoticeBench b;
+  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  Type(b.backend, {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, "1E39", ENTER});
+  RunProgramOn(b.rs);
+  ASSERT_NE(DataErrorScreen(b.backend), nullptr);
+  // The import's closing step follows the notice.
+  EXPECT_TRUE(b.rs.PricesChanged);
+
+  // The new period already carries its date, so the save that follows
+  // files the typed prices under it.
+  const StockList& sl = b.rs.list;
+  EXPECT_EQ(sl.PeriodCount, 11);
+  EXPECT_EQ(sl.PeriodDates[11], 870301);
+  EXPECT_EQ(sl.PriceTable[1][11], 7.5f);
+  EXPECT_EQ(sl.PeriodDates[10], FixtureDate(10));
+
+  // Inserted periods too: the new one is not saved under the date of the
+  // period it was copied from.
+  NoticeBench c;
+  c.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  Type(c.backend, {"1", "2", "1", ENTER, "1/13/87", ENTER, ENTER, "1E39", ENTER});
+  RunProgramOn(c.rs);
+  ASSERT_NE(DataErrorScreen(c.backend), nullptr);
+  EXPECT_EQ(c.rs.list.PeriodDates[4], 870113);
+  EXPECT_EQ(c.rs.list.PeriodDates[5], FixtureDate(4));
+}
+
+TEST(PriceUpdateFailure, SplitThatOverflowsTheStoredPrice) {
+  NoticeBench b;
+  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  Type(b.backend, {"1", "2", "1", ENTER, FixtureDateText(5), ENTER, "1", ENTER, "y", "1,1E38",
+                   ENTER, "y"});
+  RunProgramOn(b.rs);
+  ASSERT_NE(DataErrorScreen(b.backend), nullptr);
+  EXPECT_EQ(b.backend.bells, 1);
+  EXPECT_TRUE(b.rs.PricesChanged);
+  EXPECT_EQ(b.rs.list.PriceTable[1][5], FixturePrice(1, 5));
+}
+
+TEST(PriceUpdateFailure, ClosingStepRunsUnderTheSameHandling) {
+  NoticeBench b;
+  int closings = 0;
+  RunWithPriceUpdateFailure(
+      b.rs, [] { throw RunFailure("Overflow"); },
+      [&closings](RunState&) {
+        // The closing step reads files too; its first run fails here.
+        if (++closings == 1) throw RunFailure("File not found");
+      });
+  EXPECT_EQ(closings, 2);
+  EXPECT_EQ(b.backend.bells, 2);
+  EXPECT_EQ(b.backend.pauses, (std::vector<int>{1000, 1000}));
+}
+
+TEST(PriceUpdateFailure, NormalEndsAndTransfersPassThrough) {
+  NoticeBench b;
+  int closings = 0;
+  auto closing = [&closings](RunState&) { ++closings; };
+  int ran = 0;
+  RunWithPriceUpdateFailure(b.rs, [&ran] { ++ran; }, closing);
+  EXPECT_EQ(ran, 1);
+  EXPECT_THROW(RunWithPriceUpdateFailure(b.rs, [] { throw ToMainMenu{}; }, closing), ToMainMenu);
+  // The test harness's end of a session must pass too.
+  EXPECT_THROW(RunWithPriceUpdateFailure(b.rs, [] { throw ScriptEnded{}; }, closing),
+               ScriptEnded);
+  EXPECT_EQ(closings, 0);
+  EXPECT_EQ(b.backend.bells, 0);
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,203 @@
+// A save of all three lists killed at any step of putting its files in
+// place: the next start finds the leftovers and brings the lists back to
+// one consistent state (all as before the save, or all saved when the
+// save had got that far), with no temporary or backup file left and a
+// notice before the title when lists were put back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "devices/file_ops.h"
+#include "store/interrupted_save.h"
+#include "support/load_back.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+namespace fs = std::filesystem;
+
+// Counts the file operations; at the k-th the process ends on the spot,
+// as a kill would end it (no unwinding, no clean-up).
+class KillingOps : public FileOps {
+ public:
+  int killAt = 0;
+  int calls = 0;
+  int Open(const char* path, int flags, mode_t mode) override {
+    Step();
+    return FileOps::Open(path, flags, mode);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) override {
+    Step();
+    return FileOps::Write(fd, data, size);
+  }
+  int Fsync(int fd) override {
+    Step();
+    return FileOps::Fsync(fd);
+  }
+  int Close(int fd) override {
+    Step();
+    return FileOps::Close(fd);
+  }
+  int Rename(const char* from, const char* to) override {
+    Step();
+    return FileOps::Rename(from, to);
+  }
+  int Unlink(const char* path) override {
+    Step();
+    return FileOps::Unlink(path);
+  }
+  int Link(const char* existing, const char* added) override {
+    Step();
+    return FileOps::Link(existing, added);
+  }
+  int SyncDirectory(const char* path) override {
+    Step();
+    return FileOps::SyncDirectory(path);
+  }
+
+ private:
+  void Step() {
+    if (++calls == killAt) ::_exit(0);
+  }
+};
+
+// List n with its names in reverse order, so that the sort changes it; the
+// three lists share their periods, so they are sorted together.
+std::string UnsortedList(int n) {
+  Session s;
+  StockList& sl = s.rs->list;
+  FillRichList(sl, 3, 4, 0);
+  for (int i = 1; i <= 3; ++i) sl.StockNames[i] = std::string(1, static_cast<char>('D' - i)) + std::to_string(n);
+  sl.CurrentList = static_cast<float>(n);
+  sl.AllListsMode = 1;
+  WriteList(*s.rs);
+  return s.ReadFile(ListFileName(static_cast<float>(n)));
+}
+
+using Lists = std::array<std::string, 3>;
+
+Lists ReadLists(const Session& s) {
+  Lists lists;
+  for (int n = 1; n <= 3; ++n) lists[n - 1] = s.ReadFile(ListFileName(static_cast<float>(n)));
+  return lists;
+}
+
+void WriteLists(Session& s, const Lists& lists) {
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), lists[n - 1]);
+}
+
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename() != "backups") names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+const std::vector<std::string> kSortAllLists = {"1", "6", "2", ENTER};
+
+TEST(InterruptedSave, AKillAtAnyStepOfTheSortOfAllListsIsPutRightAtTheNextStart) {
+  Lists before;
+  for (int n = 1; n <= 3; ++n) before[n - 1] = UnsortedList(n);
+
+  // The save without a kill: its steps, and the lists it leaves.
+  KillingOps counting;
+  Lists sorted;
+  {
+    Session s;
+    WriteLists(s, before);
+    ScopedFileOps scope(counting);
+    s.Keys(kSortAllLists);
+    EXPECT_FALSE(s.Run());
+    sorted = ReadLists(s);
+  }
+  const int steps = counting.calls;
+  ASSERT_GT(steps, 10);
+  for (int n = 0; n < 3; ++n) ASSERT_NE(sorted[n], before[n]);
+
+  std::set<std::string> leftoverKinds;
+  int putBack = 0;
+  for (int k = 1; k <= steps; ++k) {
+    SCOPED_TRACE("killed at step " + std::to_string(k));
+    Session s;
+    WriteLists(s, before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      KillingOps ops;
+      ops.killAt = k;
+      ScopedFileOps scope(ops);
+      s.Keys(kSortAllLists);
+      s.Run();
+      ::_exit(1);  // not reached: the kill comes first
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save ended before the kill";
+    for (const std::string& name : FilesIn(s.dir)) {
+      if (name.find(".LIS.") != std::string::npos) leftoverKinds.insert(name.substr(name.find(".LIS.") + 5));
+    }
+
+    const SaveRecovery recovery = RecoverInterruptedSave(s.dir);
+    if (recovery == SaveRecovery::PutBack) ++putBack;
+    EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}));
+    const Lists after = ReadLists(s);
+    EXPECT_TRUE(after == before || after == sorted) << "some lists sorted, some not";
+    if (recovery == SaveRecovery::PutBack) {
+      EXPECT_EQ(after, before);
+    }
+    // Each file loads as a whole list (LoadedList fails on a notice).
+    for (int n = 1; n <= 3; ++n) LoadedList(after[n - 1], n);
+  }
+  // The kills met every kind of leftover, and some lists had to be put back.
+  EXPECT_EQ(leftoverKinds, (std::set<std::string>{"tmp", "bak"}));
+  EXPECT_GT(putBack, 0);
+}
+
+TEST(InterruptedSave, TheStartUpPutsTheListsBackAndSaysSoBeforeTheTitle) {
+  Lists before;
+  for (int n = 1; n <= 3; ++n) before[n - 1] = UnsortedList(n);
+  Session s;
+  s.backend.keepPauseScreens = true;
+  // As a kill between the renames leaves them: list 1 sorted and its old
+  // file kept as the backup, lists 2 and 3 old with their new files beside.
+  s.WriteFile("DATA1.LIS", "new content");
+  s.WriteFile("DATA1.LIS.bak", before[0]);
+  for (int n = 2; n <= 3; ++n) {
+    const std::string name = ListFileName(static_cast<float>(n));
+    s.WriteFile(name, before[n - 1]);
+    fs::create_hard_link(s.dir / name, s.dir / (name + ".bak"));
+    s.WriteFile(name + ".tmp", "new content");
+  }
+  EXPECT_FALSE(s.Run({"1"}));
+  ASSERT_GE(s.backend.pauses.size(), 2u);
+  EXPECT_EQ(s.backend.pauses[0], 1500);  // the notice, then the title's pause
+  EXPECT_EQ(s.backend.pauses[1], 3000);
+  std::string row = s.backend.pauseScreens[0].RowText(24);
+  row.erase(row.find_last_not_of(' ') + 1);
+  EXPECT_EQ(row, "AN INTERRUPTED SAVE WAS UNDONE - THE LISTS ARE AS BEFORE IT");
+  EXPECT_EQ(ReadLists(s), before);
+  EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}));
+  EXPECT_EQ(s.rs->list.StockNames[1], "C1");  // list 1 as it was, loaded
+}
+
+TEST(InterruptedSave, ALoneTemporaryFileIsRemovedQuietly) {
+  const std::string list = UnsortedList(1);
+  Session s;
+  s.WriteFile("DATA1.LIS", list);
+  s.WriteFile("DATA1.LIS.tmp", "half a save");
+  EXPECT_FALSE(s.Run({"1"}));
+  EXPECT_EQ(s.backend.pauses.front(), 3000);  // no notice before the title
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), list);
+  EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS"}));
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,31 @@
+// Whole-screen snapshots: rows from..to of a session's screen compared with
+// a picture written as a raw string, one line per row:
+//
+//   EXPECT_TRUE(ScreenShows(s, 9, 15, R"(
+//                  ╓────────────────────────────────────────────────╖
+//                  ║                                                ║
+//   ...)"));
+//
+// The picture's first line break (right after R"( ) and its last one are
+// not rows. Cells are shown as the terminal shows them (box-drawing and
+// block characters as their Unicode forms); trailing blanks of a row and
+// of a picture line are not compared. A mismatch prints both pictures with
+// the row numbers, and marks the rows that differ.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "support/session.h"
+
+namespace tarvex::testing {
+
+// Row r of the screen as UTF-8 text, trailing blanks removed.
+std::string ShownRow(const Session& s, int r);
+
+::testing::AssertionResult ScreenShows(const Session& s, int fromRow, int toRow,
+                                       std::string_view picture);
+
+}  // namespace tarvex::testing
