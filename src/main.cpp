@@ -1,15 +1,20 @@
-// TARVEX on a real terminal: the curses backend, the run state in the
-// working directory, and the run. The terminal is given back on every way
-// out: the normal end, a fatal error, an ending signal, a closed terminal.
+// TARVEX: a command of the command line, or the program on a real
+// terminal: the curses backend, the run state in the data folder, and the
+// run. The terminal is given back on every way out: the normal end, a
+// fatal error, an ending signal, a closed terminal.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <optional>
+#include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "session/run_state.h"
+#include "terminal/cp437.h"
 #include "terminal/curses_backend.h"
 
 namespace {
@@ -29,10 +34,21 @@ namespace {
   std::_Exit(128 + number);
 }
 
+std::optional<std::string> Environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   std::set_terminate(OnTerminate);
+  const tarvex::CommandEnvironment env{std::filesystem::current_path(), Environment("TARVEX_DIR"),
+                                       tarvex::Cp437ToUnicode, std::cout, std::cerr};
+  const tarvex::CommandLineResult commandLine = tarvex::RunCommandLine(argc, argv, env);
+  if (commandLine.exitCode) return *commandLine.exitCode;
+
   std::optional<tarvex::CursesBackend> backend;
   try {
     backend.emplace(tarvex::TerminalOptionsFromEnvironment());
@@ -42,7 +58,8 @@ int main() {
   }
 
   try {
-    tarvex::RunState rs(*backend, std::filesystem::current_path());
+    tarvex::RunState rs(*backend, commandLine.dir);
+    rs.PrinterCommand = Environment("TARVEX_PRINTER").value_or("");
     tarvex::RunProgram(rs);
   } catch (const tarvex::TerminalSignal& s) {
     backend->Restore();

@@ -3,6 +3,7 @@
 #include "analysis/buy_sell_reports.h"
 #include "analysis/market_indicators.h"
 #include "analysis/stock_sort.h"
+#include "app/printout_hand_off.h"
 #include "app/start_up.h"
 #include "base/failure.h"
 #include "maintenance/edit_menu.h"
@@ -58,6 +59,7 @@ void ShowMainMenu(RunState& rs) {
     con.MoveCursor(13 + i, 25);
     con.PrintText(kMenuLines[i]);
   }
+  HandOffPrintout(rs);
   for (;;) {
     con.MoveCursor(24, 25, true);
     con.SetColour(14, 0);

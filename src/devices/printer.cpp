@@ -44,6 +44,7 @@ void Printer::Write(std::string_view bytes) {
     if (fd_ < 0) throw RunFailure(std::string("Device unavailable: ") + std::strerror(errno));
   }
   pending_.append(bytes);
+  printout_.append(bytes);
   if (pending_.size() >= kGatherLimit) Flush();
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/print_target.h"
 
@@ -38,12 +39,17 @@ class Printer : public PrintTarget {
 
   const std::filesystem::path& SpoolPath() const { return spool_; }
 
+  // The bytes sent since the last call: the printout that a print command
+  // gets when the main menu shows again.
+  std::string TakePrintout() { return std::exchange(printout_, {}); }
+
  private:
   void Write(std::string_view bytes);
   void CloseFile();
   std::filesystem::path spool_;
   int fd_ = -1;
   std::string pending_;  // bytes not yet written to the spool
+  std::string printout_;  // bytes sent since the last TakePrintout
   int column_ = 1;
 };
 

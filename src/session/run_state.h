@@ -40,6 +40,10 @@ struct RunState {
   std::string ImportPath;
   std::string LastMatchAnswer;
 
+  // The system command that each finished printout is handed to as well
+  // (TARVEX_PRINTER); empty: the spool only.
+  std::string PrinterCommand;
+
   // Path of a file in the working directory.
   std::filesystem::path File(const std::string& name) const { return dir / name; }
 };

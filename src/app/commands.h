@@ -1,0 +1,37 @@
+// The commands of the command line. Each adds its subcommand to the parser
+// and, when the user chose it, leaves in `chosen` what runs it; the list of
+// them is in command_line.cpp.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+
+#include "base/utf8_text.h"
+
+namespace tarvex {
+
+// What a command runs with.
+struct CommandContext {
+  std::filesystem::path dir;  // the data folder
+  GlyphTable glyphOf;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// Runs the chosen command; returns its exit status. A RunFailure it throws
+// is reported as "tarvex: ..." with status 1.
+using CommandRun = std::function<int(const CommandContext&)>;
+
+void AddExportCommand(CLI::App& app, CommandRun& chosen);
+void AddPrintCommand(CLI::App& app, CommandRun& chosen);
+void AddChartCommand(CLI::App& app, CommandRun& chosen);
+
+// Shared by the commands: the list `list` (1..3) read from the data folder,
+// with the constant tables filled. Throws RunFailure naming the file.
+struct StockList;
+void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int list);
+
+}  // namespace tarvex

@@ -1,0 +1,81 @@
+// tarvex export: a list, its analysis or the indicator readings as CSV.
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "analysis/analysis_csv.h"
+#include "app/commands.h"
+#include "prices/price_file_name.h"
+#include "base/failure.h"
+#include "store/list_csv.h"
+
+namespace tarvex {
+
+namespace {
+
+struct ExportOptions {
+  int list = 1;
+  std::string format = "csv";
+  bool analysis = false;
+  bool indicators = false;
+  std::string output;
+};
+
+int RunExport(const ExportOptions& o, const CommandContext& ctx) {
+  StockList sl;
+  ReadListForCommand(sl, ctx.dir, o.list);
+  CsvNaming naming;
+  naming.list = o.list;
+  naming.tickerOf = [](std::string_view name) { return TickerOf(name).value_or(""); };
+  naming.glyphOf = ctx.glyphOf;
+
+  std::ostringstream text;
+  if (o.indicators) {
+    WriteIndicatorCsv(sl, text);
+  } else if (o.analysis) {
+    WriteAnalysisCsv(sl, naming, text);
+  } else if (o.format == "wide") {
+    WriteWideCsv(sl, naming, text);
+  } else {
+    WriteListCsv(sl, naming, text);
+  }
+
+  if (o.output.empty() || o.output == "-") {
+    ctx.out << text.str();
+    ctx.out.flush();
+    if (!ctx.out) throw RunFailure("cannot write standard output");
+    return 0;
+  }
+  std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
+  file << text.str();
+  file.close();
+  if (!file) throw RunFailure("cannot write " + o.output);
+  return 0;
+}
+
+}  // namespace
+
+void AddExportCommand(CLI::App& app, CommandRun& chosen) {
+  auto o = std::make_shared<ExportOptions>();
+  CLI::App* sub = app.add_subcommand("export", "Write a list as CSV (or its analysis, or the indicator readings)");
+  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")->check(CLI::Range(1, 3).description(""))->type_name("N");
+  auto* format = sub->add_option("--format", o->format,
+                  "csv: a row per stock and period; wide: a row per stock, a column per date")
+      ->check(CLI::IsMember({"csv", "wide"}).description(""))
+      ->type_name("csv|wide");
+  auto* analysis = sub->add_flag("--analysis", o->analysis, "The buy/sell analysis of the list");
+  auto* indicators =
+      sub->add_flag("--indicators", o->indicators, "The bull/bear readings (kept with list 1)");
+  analysis->excludes(indicators);
+  format->excludes(analysis)->excludes(indicators);
+  sub->add_option("-o,--output", o->output, "Write to FILE instead of standard output")
+      ->type_name("FILE");
+  sub->callback([o, &chosen] {
+    if (o->indicators && o->list != 1) {
+      throw CLI::ValidationError("--indicators", "the readings are kept with list 1");
+    }
+    chosen = [o](const CommandContext& ctx) { return RunExport(*o, ctx); };
+  });
+}
+
+}  // namespace tarvex

@@ -1,0 +1,86 @@
+#include "devices/spool_pdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "base/failure.h"
+
+namespace tarvex {
+
+namespace {
+
+// US letter in points; a line printer's 6 lines an inch fill the 11 inches.
+constexpr double kPageWidth = 612;
+constexpr double kPageHeight = 792;
+constexpr double kMarginX = 18;
+constexpr double kMarginY = 18;
+constexpr const char* kFontFamily = "DejaVu Sans Mono";
+
+cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
+  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
+             ? CAIRO_STATUS_SUCCESS
+             : CAIRO_STATUS_WRITE_ERROR;
+}
+
+struct SurfaceDone {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDone {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+void DrawPage(cairo_t* cr, const SpoolPage& page, const GlyphTable& glyphOf) {
+  std::size_t columns = kColumnsPerPage;
+  for (const auto& line : page) columns = std::max(columns, line.size());
+  const double lineHeight = (kPageHeight - 2 * kMarginY) / kLinesPerPage;
+  // The font's advance at size 1 gives the size at which the columns fit.
+  cairo_set_font_size(cr, 1);
+  cairo_text_extents_t m;
+  cairo_text_extents(cr, "M", &m);
+  const double advance = m.x_advance > 0 ? m.x_advance : 0.6;
+  const double size =
+      std::min(lineHeight * 1.05, (kPageWidth - 2 * kMarginX) / (advance * columns));
+  cairo_set_font_size(cr, size);
+  cairo_font_extents_t fe;
+  cairo_font_extents(cr, &fe);
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (page[i].empty()) continue;
+    cairo_move_to(cr, kMarginX, kMarginY + lineHeight * static_cast<double>(i) + fe.ascent);
+    cairo_show_text(cr, Utf8Text(page[i], glyphOf).c_str());
+  }
+}
+
+}  // namespace
+
+void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::path& path,
+                   const GlyphTable& glyphOf) {
+  const bool toStdout = path == "-";
+  std::FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw RunFailure("cannot write " + path.string());
+  cairo_status_t status;
+  {
+    std::unique_ptr<cairo_surface_t, SurfaceDone> surface(
+        cairo_pdf_surface_create_for_stream(WriteToStream, file, kPageWidth, kPageHeight));
+    std::unique_ptr<cairo_t, ContextDone> cr(cairo_create(surface.get()));
+    cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    for (const auto& page : pages) {
+      DrawPage(cr.get(), page, glyphOf);
+      cairo_show_page(cr.get());
+    }
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    status = cairo_surface_status(surface.get());
+  }
+  const bool closed = toStdout ? std::fflush(file) == 0 : std::fclose(file) == 0;
+  if (status != CAIRO_STATUS_SUCCESS || !closed) {
+    throw RunFailure("cannot write " + path.string());
+  }
+}
+
+}  // namespace tarvex
