@@ -1,5 +1,5 @@
 """Terminals the screens cannot be drawn on are refused with one line and
-exit status 1 before anything is drawn; NO_COLOR draws in the terminal's
+exit status 1 before anything is drawn; NO_COLOR or --no-color draws in the terminal's
 default colours, with reverse video for dark on light and bold for the
 bright colours."""
 
@@ -40,10 +40,11 @@ def colour_params(text):
 
 
 def no_color_keeps_reverse_and_bold(binary):
-    # NO_COLOR counts whatever its value, the empty one too.
-    for value in ("1", ""):
+    # NO_COLOR counts whatever its value, the empty one too; --no-color
+    # does the same.
+    for command in ("env NO_COLOR=1 %s", "env NO_COLOR= %s", "%s --no-color"):
         with TmuxSession(binary) as t:
-            t.start("env NO_COLOR=%s %s" % (value, t.binary))
+            t.start(command % t.binary)
             t.wait_for("TARVEX")
             t.wait_for("╚")
             title = t.screen_with_attributes()
@@ -62,7 +63,7 @@ def no_color_keeps_reverse_and_bold(binary):
                 if colour_params(screen):
                     raise E2EFailure("colours sent: %r" % colour_params(screen))
         # The same screens in colour do send colours (the check can fail).
-        if value == "1":
+        if command.startswith("env NO_COLOR=1"):
             with TmuxSession(binary) as t:
                 t.start()
                 t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
