@@ -40,12 +40,12 @@ else
   exit 1
 fi
 if [ -n "$missing" ]; then
-  echo "TARVEX set-up: installing$missing"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+  echo "TARVEX set-up: installing$missing" >&2
+  $SUDO apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >&2
 fi
 if [ "$need_locale" = 1 ]; then
-  echo "TARVEX set-up: generating the $LOCALE locale"
+  echo "TARVEX set-up: generating the $LOCALE locale" >&2
   # Enabled in locale.gen, so that a later locale-gen keeps it.
   if grep -q "^# *$LOCALE UTF-8" /etc/locale.gen; then
     $SUDO sed -i "s/^# *\($LOCALE UTF-8\)/\1/" /etc/locale.gen

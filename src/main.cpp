@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
 
   std::optional<tarvex::CursesBackend> backend;
   try {
-    backend.emplace();
+    tarvex::TerminalOptions options = tarvex::TerminalOptionsFromEnvironment();
+    if (commandLine.noColor) options.monochrome = true;
+    backend.emplace(options);
   } catch (const tarvex::TerminalError& e) {
     std::fprintf(stderr, "tarvex: %s\n", e.what());
     return EXIT_FAILURE;

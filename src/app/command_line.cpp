@@ -23,9 +23,15 @@ constexpr const char* kUsageHint = "Usage: tarvex [-C DIR] [COMMAND] [OPTIONS]  
 constexpr const char* kFooter = R"(
 Without a command the full-screen program starts.
 
+Keys of the full-screen program, besides those its screens name:
+  F1 or Ctrl-P     form feed to the printer, from any screen
+  F2 or Ctrl-F     print the blank input-list forms of all lists
+  Ctrl-Z           suspend (fg brings the screen back); Ctrl-C ends at once
+
 Environment:
   TARVEX_DIR       data folder when -C is not given (default: the working directory)
   TARVEX_PRINTER   command each finished printout is handed to as well, e.g. "lp -d office"
+  NO_COLOR         set (to any value): as --no-color
 
 Files (in the data folder):
   DATA1.LIS DATA2.LIS DATA3.LIS   the three stock lists
@@ -59,6 +65,9 @@ CommandLineResult RunCommandLine(int argc, const char* const* argv, const Comman
   std::optional<std::string> dirOption;
   app.add_option("-C,--dir", dirOption, "Data folder: the list files, the printer spool, price files")
       ->type_name("DIR");
+  bool noColor = false;
+  app.add_flag("--no-color", noColor,
+               "Draw in the terminal's own colours: reverse video and bold, no colour");
 
   CommandRun chosen;
   for (const auto add : kCommands) add(app, chosen);
@@ -85,7 +94,7 @@ CommandLineResult RunCommandLine(int argc, const char* const* argv, const Comman
     env.err << "tarvex: no such data folder: " << dir.string() << "\n" << kUsageHint << "\n";
     return {kExitUsage, {}};
   }
-  if (!chosen) return {std::nullopt, dir};
+  if (!chosen) return {std::nullopt, dir, noColor};
   try {
     return {chosen(CommandContext{dir, env.glyphOf, env.out, env.err}), dir};
   } catch (const RunFailure& e) {

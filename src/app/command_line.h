@@ -33,6 +33,8 @@ struct CommandLineResult {
   std::optional<int> exitCode;
   // The data folder for the screen program.
   std::filesystem::path dir;
+  // --no-color: the screen program draws in the terminal's own colours.
+  bool noColor = false;
 };
 
 CommandLineResult RunCommandLine(int argc, const char* const* argv, const CommandEnvironment& env);

@@ -20,6 +20,7 @@ void Console::ClearScreen() {
   screen_.row = 1;
   screen_.column = 1;
   wrapPending_ = false;
+  lastTextOnRow25_ = false;
 }
 
 void Console::SetColour(std::optional<int> foreground, std::optional<int> background) {
@@ -72,11 +73,17 @@ void Console::PutChar(unsigned char ch) {
   if (wrapPending_) NewLine();
   screen_.At(screen_.row, screen_.column) =
       Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  NoteWrittenRow(screen_.row);
   if (screen_.column >= kColumns) {
     wrapPending_ = true;
   } else {
     ++screen_.column;
   }
+}
+
+void Console::NoteWrittenRow(int row) {
+  lastTextOnRow25_ = row == kRows;
+  if (lastTextOnRow25_) ++screen_.row25Writes;
 }
 
 void Console::PrintText(std::string_view text) {
@@ -124,7 +131,10 @@ void Console::RunPendingEvents() {
         ~Guard() { flag = false; }
       } guard{inF1_};
       inF1_ = true;
+      // F1's notice on row 25 is not a text that the next line answers.
+      const bool row25 = lastTextOnRow25_;
       f1Handler_();
+      lastTextOnRow25_ = row25;
       continue;
     }
     if (pendingF2_ && f2Enabled_ && !inF2_ && f2Handler_) {
@@ -195,10 +205,15 @@ std::string Console::ReadLine(std::string_view prompt) {
   // and is hidden again afterwards if it was hidden before.
   const bool wasVisible = screen_.cursorVisible;
   screen_.cursorVisible = true;
+  // A line read right after a text on row 25 answers that text.
+  screen_.lineAfterRow25 = lastTextOnRow25_;
   struct Restore {
     ScreenModel& screen;
     bool visible;
-    ~Restore() { screen.cursorVisible = visible; }
+    ~Restore() {
+      screen.cursorVisible = visible;
+      screen.lineAfterRow25 = false;
+    }
   } restore{screen_, wasVisible};
   std::string line;
   for (;;) {

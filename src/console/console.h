@@ -84,6 +84,9 @@ class Console : public PrintTarget {
 
  private:
   void PutChar(unsigned char ch);
+  // Notes the row a character was written on, for the view of a 24-row
+  // terminal.
+  void NoteWrittenRow(int row);
   void NewLine();
   void ScrollUp();
   // Takes a key from the backend or the type-ahead; event keys are queued.
@@ -110,6 +113,8 @@ class Console : public PrintTarget {
   bool inF2_ = false;
   // A character was written in column 80: the next one starts a new line.
   bool wrapPending_ = false;
+  // The last character written went to row 25.
+  bool lastTextOnRow25_ = false;
   int pendingF1_ = 0;
   bool pendingF2_ = false;
   int holdDepth_ = 0;

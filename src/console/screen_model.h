@@ -24,6 +24,13 @@ struct ScreenModel {
   int column = 1;  // cursor, 1-based
   bool cursorVisible = true;
 
+  // What a terminal of 24 rows needs to choose its view: the characters
+  // written on row 25 so far (each new text there shows for a moment), and
+  // whether a line is being read right after a text on row 25 (its prompt
+  // is there, so rows 2..25 show until the line is answered).
+  unsigned row25Writes = 0;
+  bool lineAfterRow25 = false;
+
   Cell& At(int r, int c) { return cells[r - 1][c - 1]; }
   const Cell& At(int r, int c) const { return cells[r - 1][c - 1]; }
   // The characters of a row as CP437 bytes (80 of them).

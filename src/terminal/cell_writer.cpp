@@ -28,6 +28,9 @@ CellWriter::Look CellWriter::LookOf(const Cell& cell) const {
   if (s_.colours) {
     look.foreground = s_.sixteenColours ? foreground : foreground & 7;
     look.background = cell.bg & 7;
+  } else {
+    // Dark on light (the title window's black on white) as reverse video.
+    look.reverse = (cell.bg & 7) != 0;
   }
   return look;
 }
@@ -35,20 +38,23 @@ CellWriter::Look CellWriter::LookOf(const Cell& cell) const {
 bool CellWriter::ShowsAs(const Cell& cell) const {
   if (!lookKnown_) return false;
   const Look look = LookOf(cell);
-  return look == look_ || (IsBlank(cell) && look.background == look_.background);
+  return look == look_ || (IsBlank(cell) && look.background == look_.background &&
+                           look.reverse == look_.reverse);
 }
 
 void CellWriter::SetLook(std::string& out, const Cell& cell) {
   if (ShowsAs(cell)) return;
   const Look look = LookOf(cell);
-  // Bold and blink can only be switched off with everything else.
-  const bool fresh = !lookKnown_ || (look_.bold && !look.bold) || (look_.blink && !look.blink);
+  // Bold, blink and reverse can only be switched off with everything else.
+  const bool fresh = !lookKnown_ || (look_.bold && !look.bold) || (look_.blink && !look.blink) ||
+                     (look_.reverse && !look.reverse);
   if (fresh) {
     out += s_.plain;
     look_ = Look{};
   }
   if (look.bold && !look_.bold) out += s_.bold;
   if (look.blink && !look_.blink) out += s_.blink;
+  if (look.reverse && !look_.reverse) out += s_.reverse;
   if (look.foreground >= 0 && look.foreground != look_.foreground) {
     out += s_.foreground[static_cast<std::size_t>(look.foreground)];
   }
@@ -102,10 +108,11 @@ std::string CellWriter::Update(const ScreenModel* shown, const ScreenModel& want
       }
       MoveTo(out, r, c);
       SetLook(out, cell);
-      if (IsBlank(cell) && !s_.clearToEnd.empty() && columns == kColumns &&
+      if (IsBlank(cell) && !s_.clearToEnd.empty() && !look_.reverse && columns == kColumns &&
           kColumns - c > kShortGap) {
         // The rest of the row blank in one background: cleared at once (on
-        // a wider terminal the clear would colour the cells past the model).
+        // a wider terminal the clear would colour the cells past the model;
+        // in reverse video it would not: a clear takes the colour alone).
         bool restBlank = true;
         for (int g = c + 1; g < kColumns && restBlank; ++g) {
           restBlank = LookAlike(wanted.cells[r][g], cell);

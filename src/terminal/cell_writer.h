@@ -23,8 +23,11 @@ struct TerminalStrings {
   std::string plain;       // all attributes and colours off
   std::string bold;
   std::string blink;
+  std::string reverse;
   std::string hideCursor;
   std::string showCursor;
+  // Without colours the cells keep what tells them apart: bold for the
+  // bright foregrounds, reverse video for a background that is not black.
   bool colours = false;
   bool sixteenColours = false;
   std::array<std::string, 16> foreground;  // by PC colour number
@@ -57,6 +60,7 @@ class CellWriter {
     int background = -1;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;
     bool operator==(const Look&) const = default;
   };
   Look LookOf(const Cell& cell) const;

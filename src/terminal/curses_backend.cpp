@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cwchar>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include <langinfo.h>
 #include <poll.h>
@@ -113,6 +115,7 @@ TerminalStrings TerminalStringsFor(bool colours, bool sixteenColours,
   t.plain = Capability("sgr0");
   t.bold = Capability("bold");
   t.blink = Capability("blink");
+  t.reverse = Capability("rev");
   t.hideCursor = Capability("civis");
   t.showCursor = Capability("cnorm");
   // setaf counts in ANSI order (red 1, blue 4); the older setf in the PC's.
@@ -141,13 +144,66 @@ TerminalStrings TerminalStringsFor(bool colours, bool sixteenColours,
   return t;
 }
 
+// Refuses a terminal type the screens cannot be drawn on: unknown to
+// terminfo, or without cursor addressing (dumb, a printing terminal).
+void CheckTerminalType() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    throw TerminalError("the TERM variable is not set; TARVEX needs a full-screen terminal");
+  }
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) {
+    throw TerminalError(std::string("the terminal type \"") + term +
+                        "\" is unknown (no terminfo entry)");
+  }
+  const bool addressable = !Capability("cup").empty();
+  del_curterm(cur_term);
+  if (!addressable) {
+    throw TerminalError(std::string("the terminal type \"") + term +
+                        "\" cannot move the cursor; TARVEX needs a full-screen terminal");
+  }
+}
+
+const std::string kCtrlCEnds = "Ctrl-C ends the program.";
+
+// Text broken into lines of at most `width` characters at its blanks (a
+// word longer than that is cut).
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> wrapped;
+  const auto w = static_cast<std::size_t>(std::max(width, 1));
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start).substr(0, w);
+    if (!line.empty() && line.size() + 1 + word.size() > w) {
+      wrapped.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  if (!line.empty()) wrapped.push_back(line);
+  return wrapped;
+}
+
 }  // namespace
 
-CursesBackend::CursesBackend() : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))) {
+TerminalOptions TerminalOptionsFromEnvironment() {
+  TerminalOptions options;
+  options.monochrome = std::getenv("NO_COLOR") != nullptr;
+  return options;
+}
+
+CursesBackend::CursesBackend(TerminalOptions options)
+    : escapeDelay_(EscapeDelay(std::getenv("ESCDELAY"))), options_(options) {
   if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
     throw TerminalError("standard input and output must be a terminal");
   }
   const bool utf8 = SetUpLocale();
+  CheckTerminalType();
 
   termios shellModes{};
   ::tcgetattr(STDIN_FILENO, &shellModes);
@@ -229,7 +285,7 @@ void CursesBackend::RestoreActive() {
 }
 
 void CursesBackend::SetUpColours() {
-  if (!has_colors()) return;
+  if (options_.monochrome || !has_colors()) return;
   if (start_color() == ERR) return;
   colours_ = true;
   sixteenColours_ = COLORS >= 16;
@@ -255,16 +311,24 @@ void CursesBackend::SetUpGlyphs(bool utf8) {
   }
 }
 
+bool CursesBackend::TooSmall() const { return LINES < kViewRows || COLS < kColumns; }
+
 void CursesBackend::Draw() {
   if (screen_ == nullptr || !haveModel_) return;
-  if (LINES < kRows || COLS < kColumns) {
-    // Too small: a one-line notice until the terminal is resized. The
-    // program runs on; its screen shows once there is room.
+  if (TooSmall()) {
+    // Too small: the notice until the terminal is resized. The program
+    // runs on; keys typed meanwhile wait, and its screen shows once there
+    // is room.
     writer_->Forget();  // curses writes the notice
     erase();
-    const std::string notice = "TARVEX needs a terminal of 80x25; this one is " +
-                               std::to_string(COLS) + "x" + std::to_string(LINES);
-    mvaddnstr(0, 0, notice.c_str(), COLS);
+    const std::string size = "TARVEX needs a terminal of at least 80x24; this one is " +
+                             std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
+    int row = 0;
+    for (const std::string* text : {&size, &kCtrlCEnds}) {
+      for (const std::string& line : WrapWords(*text, COLS)) {
+        if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
+      }
+    }
     curs_set(0);
     showingNotice_ = true;
     shownValid_ = false;
@@ -277,15 +341,22 @@ void CursesBackend::Draw() {
     showingNotice_ = false;
     shownValid_ = false;
   }
+  const ScreenModel* wanted = &latest_;
+  ScreenModel view;
+  if (LINES < kRows) {
+    view = shortView_.View(latest_, Clock::now());
+    wanted = &view;
+  }
   // One update, one write.
-  WriteOut(writer_->Update(shownValid_ ? &shown_ : nullptr, latest_, LINES, COLS));
-  shown_ = latest_;
+  WriteOut(writer_->Update(shownValid_ ? &shown_ : nullptr, *wanted, LINES, COLS));
+  shown_ = *wanted;
   shownValid_ = true;
 }
 
 void CursesBackend::Present(const ScreenModel& screen) {
   latest_ = screen;
   haveModel_ = true;
+  shortView_.Take(screen, Clock::now());
   Draw();
 }
 
@@ -298,6 +369,28 @@ void CursesBackend::Resize() {
   resize_term(size.ws_row, size.ws_col);
   clear();  // the next update repaints the whole terminal
   shownValid_ = false;
+  Draw();
+}
+
+void CursesBackend::Suspend() {
+  if (screen_ == nullptr || !terminal_signals::CanStop()) return;
+  if (writer_) WriteOut(writer_->Restore());
+  curs_set(1);
+  endwin();  // the shell's modes, the normal screen
+  fflush(stdout);
+  terminal_signals::StopHere();
+  Resume();
+}
+
+void CursesBackend::Resume() {
+  if (screen_ == nullptr) return;
+  // Curses takes the terminal again (the program's modes, its screen);
+  // then everything is written anew, at the size the terminal has now.
+  reset_prog_mode();
+  refresh();
+  writer_->Forget();
+  shownValid_ = false;
+  Resize();
   Draw();
 }
 
@@ -332,6 +425,10 @@ void CursesBackend::ReadInput() {
       interrupted_ = true;  // Ctrl-C ends the run like SIGINT
       continue;
     }
+    if (key == "\x1a") {
+      suspendTyped_ = true;  // Ctrl-Z, acted on once this input is read
+      continue;
+    }
     queue_.push_back(std::move(key));
   }
 }
@@ -341,12 +438,15 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   if (closed_) return;
   Clock::time_point until = deadline;
   if (decoder_.Pending()) until = std::min(until, lastByte_ + escapeDelay_);
+  if (LINES < kRows) until = std::min(until, shortView_.NextChange());
 
   pollfd fds[2];
   nfds_t count = 0;
   int inputIndex = -1;
   int wakeIndex = -1;
-  if (queue_.size() < kQueueLimit) {
+  // Keys held while the terminal is too small are read on all the same,
+  // so that Ctrl-C is seen.
+  if (queue_.size() < kQueueLimit || TooSmall()) {
     inputIndex = static_cast<int>(count);
     fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
   }
@@ -374,6 +474,8 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   if (ready < 0 || (wakeIndex >= 0 && (fds[wakeIndex].revents & POLLIN) != 0)) {
     const terminal_signals::News news = terminal_signals::Take();
     if (news.resized) Resize();
+    if (news.continued) Resume();
+    if (news.stopAsked) Suspend();
   }
   if (ready > 0 && inputIndex >= 0) {
     const short events = fds[inputIndex].revents;
@@ -383,6 +485,11 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
       closed_ = true;
     }
   }
+  if (suspendTyped_) {
+    suspendTyped_ = false;
+    Suspend();
+  }
+  if (shortView_.Expire(Clock::now()) && LINES < kRows) Draw();
   if (decoder_.Pending() && Clock::now() >= lastByte_ + escapeDelay_) {
     std::vector<Key> keys;
     decoder_.Flush(keys);
@@ -391,7 +498,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
 }
 
 std::optional<Key> CursesBackend::TakeKey() {
-  if (queue_.empty()) return std::nullopt;
+  if (queue_.empty() || TooSmall()) return std::nullopt;
   Key key = std::move(queue_.front());
   queue_.pop_front();
   return key;
@@ -399,7 +506,7 @@ std::optional<Key> CursesBackend::TakeKey() {
 
 std::optional<Key> CursesBackend::PollKey() {
   if (CheckEnd()) return std::nullopt;
-  if (queue_.empty()) {
+  if (queue_.empty() || TooSmall()) {
     WaitOnce(Clock::now());
     if (CheckEnd()) return std::nullopt;
   }
@@ -410,7 +517,7 @@ std::optional<Key> CursesBackend::ReadAvailable() {
   // Asked between any two console steps: keys already read are handed out,
   // the terminal itself is looked at only every few milliseconds.
   if (CheckEnd()) return std::nullopt;
-  if (queue_.empty()) {
+  if (queue_.empty() || TooSmall()) {
     const Clock::time_point now = Clock::now();
     if (now - lastLook_ < kInputLookInterval) return std::nullopt;
     WaitOnce(now);
@@ -433,7 +540,7 @@ int CursesBackend::Sleep(int counts) {
   for (;;) {
     if (CheckEnd()) return 0;
     const Clock::time_point now = Clock::now();
-    if (!queue_.empty()) {
+    if (!queue_.empty() && !TooSmall()) {
       return CountsLeft(std::chrono::duration_cast<std::chrono::microseconds>(deadline - now));
     }
     if (now >= deadline) return 0;

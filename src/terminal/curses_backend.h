@@ -8,8 +8,15 @@
 // the common terminals is known and a lone ESC is told from a key's
 // sequence by a short delay.
 //
+// A terminal of 80x24 shows a 24-row view of the screen (ShortView); a
+// smaller one a notice of the size needed, while typed keys wait.
+//
 // Nothing here waits by spinning: key waits and pauses block in poll() on
 // standard input and the signal pipe.
+//
+// Ctrl-Z (or SIGTSTP) suspends the program with the terminal given back, as
+// a shell's job control expects; after `fg` the screen is drawn again and
+// the run goes on where it was.
 //
 // The run ends with an exception when the terminal goes away (TerminalClosed)
 // or an ending signal comes (TerminalSignal); the waits throw it, so the
@@ -26,6 +33,7 @@
 #include "console/backend.h"
 #include "terminal/cell_writer.h"
 #include "terminal/key_decoder.h"
+#include "terminal/short_view.h"
 
 struct screen;  // curses' SCREEN
 
@@ -44,10 +52,23 @@ struct TerminalSignal {
   int number;  // SIGINT (also for a typed Ctrl-C), SIGTERM or SIGHUP
 };
 
+// How the terminal is to be used, as the user asks for it.
+struct TerminalOptions {
+  // The terminal's default colours only: reverse video for what the
+  // screens show dark on light, bold for the bright colours, blink kept.
+  bool monochrome = false;
+};
+
+// The options the environment asks for: NO_COLOR set (to any value) asks
+// for monochrome.
+TerminalOptions TerminalOptionsFromEnvironment();
+
 class CursesBackend final : public Backend {
  public:
-  // Takes over the terminal; throws TerminalError when it cannot.
-  CursesBackend();
+  // Takes over the terminal; throws TerminalError when it cannot (also for
+  // a terminal type that cannot address the cursor), before anything is
+  // written to it.
+  explicit CursesBackend(TerminalOptions options = {});
   ~CursesBackend() override;
   CursesBackend(const CursesBackend&) = delete;
   CursesBackend& operator=(const CursesBackend&) = delete;
@@ -73,7 +94,16 @@ class CursesBackend final : public Backend {
   void NoteEmergencyRestore();
   // Shows latest_ (or the size notice when the terminal is too small).
   void Draw();
+  // Smaller than 80x24: the size notice shows, and typed keys are held
+  // until the screen fits again, never acted on unseen.
+  bool TooSmall() const;
   void Resize();
+  // Ctrl-Z or SIGTSTP: gives the terminal back and stops; once continued
+  // takes the terminal again and redraws the screen as it was.
+  void Suspend();
+  // Runs again after a stop (its own or another's SIGSTOP): the program's
+  // terminal modes and the whole screen are set again.
+  void Resume();
 
   // One wait in poll() until input, a signal, the escape delay, or
   // `deadline` (Clock::time_point::max() for no deadline); handles them.
@@ -92,13 +122,16 @@ class CursesBackend final : public Backend {
   Clock::time_point lastLook_{};  // the last look at the terminal for input
   bool closed_ = false;
   bool interrupted_ = false;  // Ctrl-C typed
+  bool suspendTyped_ = false;  // Ctrl-Z typed
 
   ScreenModel latest_;
   bool haveModel_ = false;
-  ScreenModel shown_;
+  ScreenModel shown_;  // as written to the terminal (the view, on 24 rows)
   bool shownValid_ = false;
+  ShortView shortView_;
   bool showingNotice_ = false;
 
+  TerminalOptions options_;
   bool colours_ = false;
   bool sixteenColours_ = false;
   std::array<wchar_t, 256> glyphs_{};

@@ -155,6 +155,10 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>& out) {
     out.push_back(kKeyEnter);
   } else if (byte == 8 || byte == 127) {
     out.push_back(kKeyBackspace);
+  } else if (byte == kFormFeedControl) {
+    out.push_back(kKeyF1);
+  } else if (byte == kInputFormControl) {
+    out.push_back(kKeyF2);
   } else if (byte == 0) {
     // NUL (Ctrl-Space) has no key of its own; a lone 0 would read as a
     // scan-code prefix.

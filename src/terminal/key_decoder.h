@@ -22,6 +22,12 @@ namespace tarvex {
 // A key without a character: character 0 followed by the PC scan code.
 Key ScanCodeKey(int scanCode);
 
+// Control keys that stand in for F1 and F2 in terminals that take the
+// function keys for themselves (F1 for their own help): no screen reads
+// either as text, and no common terminal or multiplexer takes them.
+constexpr unsigned char kFormFeedControl = 0x10;  // Ctrl-P: F1, the form feed
+constexpr unsigned char kInputFormControl = 0x06;  // Ctrl-F: F2, the input-list form
+
 // PC scan codes of the keys the terminal can send.
 namespace scan {
 constexpr int kShiftTab = 15;

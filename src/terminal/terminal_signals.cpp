@@ -26,6 +26,9 @@ int g_pipe[2] = {-1, -1};
 bool g_installed[3] = {false, false, false};  // which of kEndSignals have our handler
 volatile std::sig_atomic_t g_endSignal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_stopAsked = 0;
+volatile std::sig_atomic_t g_continued = 0;
+bool g_stopInstalled = false;  // SIGTSTP has our handler
 
 // The emergency restore: filled in before the handler may use it.
 volatile std::sig_atomic_t g_restoreReady = 0;
@@ -85,6 +88,20 @@ extern "C" void OnResize(int) {
   errno = savedErrno;
 }
 
+extern "C" void OnStop(int) {
+  const int savedErrno = errno;
+  g_stopAsked = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+extern "C" void OnContinue(int) {
+  const int savedErrno = errno;
+  g_continued = 1;
+  Wake();
+  errno = savedErrno;
+}
+
 void SetHandler(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -140,6 +157,15 @@ void Install() {
     if (g_installed[i]) SetHandler(kEndSignals[i], OnEndSignal);
   }
   SetHandler(SIGWINCH, OnResize);
+  {
+    struct sigaction current {};
+    ::sigaction(SIGTSTP, nullptr, &current);
+    g_stopInstalled = current.sa_handler != SIG_IGN;
+    if (g_stopInstalled) SetHandler(SIGTSTP, OnStop);
+  }
+  g_stopAsked = 0;
+  g_continued = 0;
+  SetHandler(SIGCONT, OnContinue);
   SetHandler(SIGPIPE, SIG_IGN);
   SetHandler(SIGXFSZ, SIG_IGN);
   InstallFatalHandlers();
@@ -151,6 +177,9 @@ void Uninstall() {
     g_installed[i] = false;
   }
   SetHandler(SIGWINCH, SIG_DFL);
+  if (g_stopInstalled) SetHandler(SIGTSTP, SIG_DFL);
+  g_stopInstalled = false;
+  SetHandler(SIGCONT, SIG_DFL);
   SetHandler(SIGPIPE, SIG_DFL);
   SetHandler(SIGXFSZ, SIG_DFL);
   UninstallFatalHandlers();
@@ -176,10 +205,35 @@ News Take() {
     g_resized = 0;
     news.resized = true;
   }
+  if (g_stopAsked != 0) {
+    g_stopAsked = 0;
+    news.stopAsked = true;
+  }
+  if (g_continued != 0) {
+    g_continued = 0;
+    news.continued = true;
+  }
   return news;
 }
 
 int EndSignal() { return g_endSignal; }
+
+bool CanStop() { return g_stopInstalled; }
+
+void StopHere() {
+  if (!g_stopInstalled) return;
+  SetHandler(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  // The process stops here; a process group the shell does not control
+  // (no job control) has the signal discarded and goes straight on.
+  ::raise(SIGTSTP);
+  SetHandler(SIGTSTP, OnStop);
+  g_stopAsked = 0;
+  g_continued = 0;  // this stop's own continuation: the caller redraws
+}
 
 void SetEmergencyRestore(const termios& modes, std::string_view resetBytes) {
   g_restoreReady = 0;

@@ -1,5 +1,7 @@
 // The signals the terminal program takes: SIGINT, SIGTERM and SIGHUP end
-// it, SIGWINCH tells of a new terminal size. Every other signal that would
+// it, SIGWINCH tells of a new terminal size, SIGTSTP asks it to stop (the
+// backend gives the terminal back first) and SIGCONT tells that it runs
+// again after a stop. Every other signal that would
 // end the process (SIGQUIT, SIGABRT, SIGALRM, SIGUSR1 ...) first gives the
 // terminal back in its handler and then ends it by its default action, core
 // dump included; SIGPIPE and SIGXFSZ are ignored, so that the write fails.
@@ -31,12 +33,21 @@ int WakeFd();
 struct News {
   int endSignal = 0;  // the first ending signal received, 0 if none
   bool resized = false;
+  bool stopAsked = false;  // SIGTSTP came
+  bool continued = false;  // SIGCONT came
 };
 // Empties the pipe and tells what came. A received ending signal stays
 // noted (endSignal) until Uninstall.
 News Take();
 // The ending signal received, if any, without touching the pipe.
 int EndSignal();
+
+// Whether the program may stop: SIGTSTP was not ignored by whoever started
+// it.
+bool CanStop();
+// Stops the process as SIGTSTP does by default; returns once it is
+// continued. A no-op when it may not stop.
+void StopHere();
 
 // What the handler restores on a second ending signal.
 void SetEmergencyRestore(const termios& modes, std::string_view resetBytes);

@@ -27,6 +27,10 @@ constexpr int CountsLeft(std::chrono::microseconds left) {
 }
 
 constexpr std::chrono::milliseconds kFrameDuration{25};
+
+// On a terminal of 24 rows a new text on row 25 shows this long in the
+// view's last row (the time of a notice).
+constexpr std::chrono::milliseconds kRow25NoticeDuration{1000};
 constexpr std::chrono::milliseconds kDefaultEscapeDelay{25};
 
 // The escape delay: the ESCDELAY environment value in milliseconds when it

@@ -24,7 +24,8 @@ TEST(CommandLine, HelpAndVersionSucceedOnStandardOutput) {
   EXPECT_EQ(help.err, "");
   for (const char* part : {"Usage: tarvex [OPTIONS] [COMMAND]", "-C,--dir DIR", "Commands:",
                            "export", "print", "chart", "TARVEX_DIR", "TARVEX_PRINTER",
-                           "DATA1.LIS", "LPT1.PRN"}) {
+                           "DATA1.LIS", "LPT1.PRN", "--no-color", "NO_COLOR",
+                           "F1 or Ctrl-P", "F2 or Ctrl-F", "Ctrl-Z"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
   // Only the commands built here are offered.
@@ -93,8 +94,14 @@ TEST(CommandLine, NoCommandStartsTheScreenProgramInTheDataFolder) {
     const auto r = RunArgs(c.args, s.dir, c.tarvexDir);
     EXPECT_FALSE(r.exitCode.has_value()) << r.err;
     EXPECT_EQ(r.dir, c.expected);
+    EXPECT_FALSE(r.noColor);
     EXPECT_EQ(r.out + r.err, "");
   }
+  // --no-color asks the screen program for the terminal's own colours.
+  const auto mono = RunArgs({"--no-color", "-C", "lists"}, s.dir);
+  EXPECT_FALSE(mono.exitCode.has_value()) << mono.err;
+  EXPECT_TRUE(mono.noColor);
+  EXPECT_EQ(mono.dir, lists);
 }
 
 TEST(CommandLine, ACommandThatFailsSaysWhyWithStatusOne) {

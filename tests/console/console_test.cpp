@@ -2,6 +2,7 @@
 // and the event keys, driven by the scripted backend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "console/console.h"
@@ -179,6 +180,52 @@ TEST_F(ConsoleTest, ReadLineShowsTheCursorWhileTypingAndRestoresItAfter) {
   ASSERT_FALSE(seen.visible.empty());
   for (bool v : seen.visible) EXPECT_TRUE(v);
   EXPECT_FALSE(c.Screen().cursorVisible);
+}
+
+// What a 24-row terminal chooses its view by: a line read right after a text
+// on row 25 is marked while it is read (not after, and not for a line after
+// text elsewhere, nor for one after F1's notice); every row-25 text counts.
+TEST_F(ConsoleTest, ALineReadAfterATextOnRow25IsMarkedWhileItIsRead) {
+  struct Seen : ScriptedBackend {
+    std::vector<bool> marked;
+    void Present(const ScreenModel& screen) override { marked.push_back(screen.lineAfterRow25); }
+  } seen;
+  Console c(seen);
+  c.SetEventHandlers(
+      [&c] {
+        c.MoveCursor(25, 32);
+        c.PrintText("FORM FEED SENT");
+        c.EndLine();
+      },
+      [] {});
+  c.EnableF1();
+  const auto read = [&](const std::vector<Key>& keys) {
+    seen.marked.clear();
+    for (const Key& k : keys) seen.Push(k);
+    c.ReadLine("");
+    const bool all = !seen.marked.empty() &&
+                     std::all_of(seen.marked.begin(), seen.marked.end(), [](bool m) { return m; });
+    const bool none = std::none_of(seen.marked.begin(), seen.marked.end(), [](bool m) { return m; });
+    EXPECT_FALSE(c.Screen().lineAfterRow25);
+    return all ? 1 : none ? 0 : -1;
+  };
+
+  c.MoveCursor(25, 27);
+  c.PrintText("PRESS <ENTER> TO CONTINUE");
+  const unsigned writes = c.Screen().row25Writes;
+  EXPECT_EQ(writes, 25u);
+  c.EndLine();  // the cursor goes to row 24: it cannot tell
+  EXPECT_EQ(read({"x", kKeyEnter}), 1);
+
+  c.MoveCursor(10, 1);
+  c.PrintText("DATE? ");
+  EXPECT_EQ(read({kKeyEnter}), 0);
+
+  // F1 during the wait of a line after text on row 10: its notice on row
+  // 25 does not make the next line one that answers it.
+  EXPECT_EQ(read({kKeyF1, kKeyEnter}), 0);
+  EXPECT_EQ(c.Screen().row25Writes, writes + 14);
+  EXPECT_EQ(read({kKeyEnter}), 0);
 }
 
 TEST_F(ConsoleTest, ReadLineStopsAt255Characters) {

@@ -1,7 +1,9 @@
 """F1 on a real terminal: a form feed appended to LPT1.PRN and the notice
-on row 25, whatever form of F1 the terminal sends."""
+on row 25, whatever form of F1 the terminal sends; Ctrl-P does the same
+and Ctrl-F does what F2 does, for terminals that keep F1 for themselves."""
 
 from tmux_harness import TmuxSession, run_tests, E2EFailure
+from list_files import list_file
 
 FORM_FEED = b"\x0c\r\n"
 
@@ -60,5 +62,30 @@ def f1_at_the_list_prompt(binary):
         t.wait_for("TARVEX MAIN MENU")
 
 
+def ctrl_p_and_ctrl_f_stand_in_for_f1_and_f2(binary):
+    with TmuxSession(binary) as t:
+        t.write_file("DATA1.LIS", list_file(["ALPHA"]))
+        at_main_menu(t)
+        t.send("C-p")
+        t.wait_file("LPT1.PRN", lambda d: d == FORM_FEED)
+        t.wait_for("FORM FEED SENT", row=25)
+        # Typed into a line, neither leaves a character: the price history's
+        # selection still reads "1" and asks for the stock's number.
+        t.type("7")
+        t.wait_for("ENTER DESIRED SELECTION:")
+        t.send("C-p")
+        t.wait_file("LPT1.PRN", lambda d: d == FORM_FEED * 2)
+        t.type("1")
+        t.send("Enter")
+        t.wait_for("ENTER ONE NUMBER TO PRINT:")
+        # Ctrl-F abandons it for the printed form, then the main menu.
+        t.send("C-f")
+        data = t.wait_file("LPT1.PRN", lambda d: b"TAX EXEMPT BOND AVERAGE RATE:" in d)
+        if not data.startswith(FORM_FEED * 2) or b"CLOSE PRC." not in data:
+            raise E2EFailure("LPT1.PRN holds %r" % data[:200])
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+
+
 if __name__ == "__main__":
-    run_tests(f1_appends_a_form_feed, every_f1_form_is_f1, f1_at_the_list_prompt)
+    run_tests(f1_appends_a_form_feed, every_f1_form_is_f1, f1_at_the_list_prompt,
+              ctrl_p_and_ctrl_f_stand_in_for_f1_and_f2)

@@ -16,6 +16,7 @@ namespace tarvex::testing {
 struct CommandRunResult {
   std::optional<int> exitCode;  // none: the screen program would start
   std::filesystem::path dir;
+  bool noColor = false;
   std::string out;
   std::string err;
 };
@@ -29,7 +30,7 @@ inline CommandRunResult RunArgs(std::vector<std::string> args, const std::filesy
   std::ostringstream out, err;
   const CommandEnvironment env{cwd, std::move(tarvexDir), Cp437ToUnicode, out, err};
   const CommandLineResult r = RunCommandLine(static_cast<int>(args.size()), argv.data(), env);
-  return {r.exitCode, r.dir, out.str(), err.str()};
+  return {r.exitCode, r.dir, r.noColor, out.str(), err.str()};
 }
 
 }  // namespace tarvex::testing

@@ -1,7 +1,7 @@
 // What the terminal receives for changes of the cell model, with readable
 // stand-ins for the control strings: "<r,c>" a jump, "[F n]"/"[G n]" a
 // foreground/background colour, "[0]" plain, "[B]" bold, "[K]" blink,
-// "[h]"/"[s]" the cursor hidden/shown, "[C]" a clear.
+// "[R]" reverse video, "[h]"/"[s]" the cursor hidden/shown, "[C]" a clear.
 #include "terminal/cell_writer.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@ TerminalStrings Strings(bool sixteenColours = true, bool lateWrap = true) {
   t.plain = "[0]";
   t.bold = "[B]";
   t.blink = "[K]";
+  t.reverse = "[R]";
   t.hideCursor = "[h]";
   t.showCursor = "[s]";
   t.colours = true;
@@ -173,6 +174,39 @@ TEST(CellWriter, TheLastColumnAndTheBottomRightCell) {
       EXPECT_EQ(written, lateWrap || lines > 25);
     }
   }
+}
+
+// Without colours (NO_COLOR, or a terminal that has none) no colour is ever
+// sent: the title window's black on white is reverse video, bright yellow
+// is bold, blinking yellow blinks in bold, and white on black is plain.
+TEST(CellWriter, WithoutColoursReverseAndBoldTellTheCellsApart) {
+  TerminalStrings strings = Strings(false);
+  strings.colours = false;
+  strings.clearToEnd = "[E]";
+  CellWriter writer{strings};
+  const ScreenModel blank;
+  EXPECT_EQ(writer.Update(nullptr, blank, 25, 80).substr(0, 9), "[0][C]<0,");
+  ScreenModel next = blank;
+  Put(next, 1, 1, "A", 0, 7);
+  Put(next, 1, 2, " ", 0, 7);   // a blank on white stays reverse
+  Put(next, 1, 3, "T", 14, 0);
+  Put(next, 1, 4, "S", 30, 0);
+  Put(next, 1, 5, "w", 7, 0);
+  next.row = 1;
+  next.column = 1;
+  EXPECT_EQ(writer.Update(&blank, next, 25, 80), "[R]A [0][B]T[K]S[0]w<0,0>");
+
+  // A row blanked on white is written out in reverse, not cleared (a clear
+  // would take no reverse video); blanked on black it is cleared.
+  ScreenModel white = blank;
+  Put(white, 2, 1, std::string(80, ' '), 0, 7);
+  white.row = 1;
+  white.column = 1;
+  const std::string out = writer.Update(&blank, white, 25, 80);
+  EXPECT_EQ(out, "<1,0>[R]" + std::string(80, ' ') + "<0,0>");
+  ScreenModel black = white;
+  Put(black, 2, 1, std::string(80, ' '), 7, 0);
+  EXPECT_EQ(writer.Update(&white, black, 25, 80), "<1,0>[0][E]<0,0>");
 }
 
 TEST(CellWriter, AfterOtherOutputEverythingIsSetAgain) {

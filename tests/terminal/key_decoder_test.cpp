@@ -66,6 +66,8 @@ const std::vector<Case>& Cases() {
       {"F2 control", "\x1b[1;5Q", {kKeyF2}},
       {"F1 vt220 with modifier", "\x1b[11;2~", {kKeyF1}},
       {"F1 SS3 with modifier", "\x1bO2P", {kKeyF1}},
+      {"Ctrl-P is F1, Ctrl-F is F2", "\x10\x06", {kKeyF1, kKeyF2}},
+      {"Ctrl-P after ESC", "\x1b\x10", {kKeyEscape, kKeyF1}},
       // The other function keys.
       {"F3", "\x1bOR", {Scan(61)}},
       {"F4", "\x1b[14~", {Scan(62)}},
