@@ -10,10 +10,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/command_line.h"
-#include "app/import_command.h"
 #include "app/program.h"
 #include "session/run_state.h"
 #include "terminal/cp437.h"
@@ -45,21 +43,6 @@ std::optional<std::string> Environment(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The weekly batch import, `tarvex import ...`, in the data folder of
-  // TARVEX_DIR (else the working directory); it needs no terminal.
-  if (argc > 1 && std::string(argv[1]) == "import") {
-    try {
-      std::filesystem::path folder = std::filesystem::current_path();
-      const std::optional<std::string> dir = Environment("TARVEX_DIR");
-      if (dir && !dir->empty()) folder /= *dir;
-      return tarvex::RunImportCommand(std::vector<std::string>(argv + 2, argv + argc), folder,
-                                      std::cout, std::cerr);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "tarvex import: %s\n", e.what());
-      return 2;
-    }
-  }
-
   std::set_terminate(OnTerminate);
   const tarvex::CommandEnvironment env{std::filesystem::current_path(), Environment("TARVEX_DIR"),
                                        tarvex::Cp437ToUnicode, std::cout, std::cerr};

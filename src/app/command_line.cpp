@@ -13,6 +13,7 @@ namespace {
 
 // Every command of the command line, in the order --help lists them.
 constexpr void (*kCommands[])(CLI::App&, CommandRun&) = {
+    AddImportCommand,
     AddExportCommand,
     AddPrintCommand,
     AddChartCommand,

@@ -28,6 +28,7 @@ using CommandRun = std::function<int(const CommandContext&)>;
 void AddExportCommand(CLI::App& app, CommandRun& chosen);
 void AddPrintCommand(CLI::App& app, CommandRun& chosen);
 void AddChartCommand(CLI::App& app, CommandRun& chosen);
+void AddImportCommand(CLI::App& app, CommandRun& chosen);
 
 // Shared by the commands: the list `list` (1..3) read from the data folder,
 // with the constant tables filled. Throws RunFailure naming the file.

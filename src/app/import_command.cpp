@@ -1,57 +1,47 @@
 #include "app/import_command.h"
 
+#include <memory>
 #include <ostream>
 
+#include "app/command_line.h"
+#include "app/commands.h"
 #include "prices/batch_import.h"
 
 namespace tarvex {
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: tarvex import [--list N] [--date DATE] [--prices FOLDER] [--file FILE]\n";
-
-}  // namespace
+void AddImportCommand(CLI::App& app, CommandRun& chosen) {
+  auto o = std::make_shared<BatchImportOptions>();
+  CLI::App* sub = app.add_subcommand(
+      "import", "Add the week's period to a list from the stocks' price files (.CSV or .DAT)");
+  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")
+      ->check(CLI::Range(1, 3).description(""))
+      ->type_name("N");
+  sub->add_option("--date", o->date,
+                  "Date of the new period (default: the latest trading day in the files)")
+      ->type_name("DATE");
+  sub->add_option("--prices", o->prices, "Folder of the price files (default: the data folder)")
+      ->type_name("FOLDER");
+  sub->add_option("--file", o->file, "One CSV file with a ticker column for every stock")
+      ->type_name("FILE");
+  sub->callback([o, &chosen] {
+    chosen = [o](const CommandContext& ctx) {
+      BatchImportOptions options = *o;
+      options.listFolder = ctx.dir;
+      return RunBatchImport(options, ctx.out, ctx.err);
+    };
+  });
+}
 
 int RunImportCommand(const std::vector<std::string>& args, const std::filesystem::path& listFolder,
                      std::ostream& out, std::ostream& err) {
-  BatchImportOptions options;
-  options.listFolder = listFolder;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::string value;
-    const std::size_t equals = name.find('=');
-    const bool joined = name.rfind("--", 0) == 0 && equals != std::string::npos;
-    if (joined) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-    if (name != "--list" && name != "--date" && name != "--prices" && name != "--file") {
-      err << "tarvex import: unknown option " << name << "\n" << kUsage;
-      return kImportRefused;
-    }
-    if (!joined) {
-      if (i + 1 >= args.size()) {
-        err << "tarvex import: " << name << " needs a value\n" << kUsage;
-        return kImportRefused;
-      }
-      value = args[++i];
-    }
-    if (name == "--list") {
-      if (value != "1" && value != "2" && value != "3") {
-        err << "tarvex import: the list is 1, 2 or 3, not " << value << "\n";
-        return kImportRefused;
-      }
-      options.list = value[0] - '0';
-    } else if (name == "--date") {
-      options.date = value;
-    } else if (name == "--prices") {
-      options.prices = value;
-    } else {
-      options.file = value;
-    }
-  }
-  return RunBatchImport(options, out, err);
+  std::vector<std::string> words = {"tarvex", "-C", listFolder.string(), "import"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  const CommandEnvironment env{listFolder, std::nullopt, [](std::uint8_t c) { return char32_t(c); },
+                               out, err};
+  const CommandLineResult result = RunCommandLine(static_cast<int>(argv.size()), argv.data(), env);
+  return result.exitCode.value_or(kExitUsage);
 }
 
 }  // namespace tarvex

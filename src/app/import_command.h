@@ -8,10 +8,10 @@
 
 namespace tarvex {
 
-// Runs `import` with the arguments after it: --list N, --date DATE,
-// --prices FOLDER and --file FILE (each also as --name=value). The list
-// files are those of `listFolder`. Returns the exit status: that of the
-// batch import, or 2 for arguments it does not take (told on `err`).
+// Runs `tarvex -C listFolder import ARGS...` through the command line:
+// --list N, --date DATE, --prices FOLDER and --file FILE. Returns the exit
+// status: that of the batch import, or 2 for arguments it does not take
+// (told on `err` with the usage hint).
 int RunImportCommand(const std::vector<std::string>& args, const std::filesystem::path& listFolder,
                      std::ostream& out, std::ostream& err);
 

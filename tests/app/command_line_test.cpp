@@ -23,14 +23,11 @@ TEST(CommandLine, HelpAndVersionSucceedOnStandardOutput) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
   for (const char* part : {"Usage: tarvex [OPTIONS] [COMMAND]", "-C,--dir DIR", "Commands:",
-                           "export", "print", "chart", "TARVEX_DIR", "TARVEX_PRINTER",
+                           "import", "export", "print", "chart", "TARVEX_DIR", "TARVEX_PRINTER",
                            "DATA1.LIS", "LPT1.PRN", "--no-color", "NO_COLOR",
                            "F1 or Ctrl-P", "F2 or Ctrl-F", "Ctrl-Z"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
-  // Only the commands built here are offered.
-  EXPECT_EQ(help.out.find("import"), std::string::npos);
-
   const auto sub = RunArgs({"export", "--help"}, s.dir);
   EXPECT_EQ(sub.exitCode, 0);
   EXPECT_NE(sub.out.find("Usage: tarvex export"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +211,58 @@ TEST(ListExport, IndicatorReadingsOldestFirst) {
   Session s;
   SaveAs(s, sl, 1);
   EXPECT_EQ(Export(s, {"--indicators"}), "reading,value\r\n1,-2\r\n2,0\r\n3,4.5\r\n");
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// What export writes, the batch import reads back: list 1 exported, imported
+// with --file into list 2 (the same stocks, no dated periods yet), and list 2
+// exported again gives the same rows, prices and dates.
+TEST(ListExport, AnExportedListImportsBackToTheSamePrices) {
+  Session s;
+  StockList dated;
+  dated.StockCount = 3;
+  dated.PeriodCount = 12;
+  const char* names[] = {"", "ChipsTec-CHPS(O)", "Big Blue-IBM(N)", "Caf\x82-CAFE(N)"};
+  for (int p = 1; p <= 12; ++p) {
+    // Fridays from 2 October 2026 on, a week apart.
+    const int day = 2 + 7 * (p - 1);
+    const int month = day <= 31 ? 10 : day <= 61 ? 11 : 12;
+    const int dom = month == 10 ? day : month == 11 ? day - 31 : day - 61;
+    dated.PeriodDates[p] = static_cast<float>(260000 + month * 100 + dom);
+  }
+  for (int st = 1; st <= 3; ++st) {
+    dated.StockNames[st] = names[st];
+    for (int p = 1; p <= 12; ++p) dated.PriceTable[st][p] = static_cast<float>(st * 10 + p) + 0.25f;
+  }
+  dated.PriceTable[2][5] = 0;  // a week without a price stays without one
+  SaveAs(s, dated, 1);
+  StockList fresh;
+  fresh.StockCount = 3;
+  for (int st = 1; st <= 3; ++st) fresh.StockNames[st] = names[st];
+  SaveAs(s, fresh, 2);
+
+  const std::string first = Export(s, {"--list", "1"});
+  s.WriteFile("list1.csv", first);
+  const auto imported =
+      RunArgs({"-C", s.dir.string(), "import", "--list", "2", "--file", (s.dir / "list1.csv").string()},
+              s.dir);
+  // Status 1: the week without a price is named as missing.
+  EXPECT_EQ(imported.exitCode, 1) << imported.err << imported.out;
+  EXPECT_NE(imported.out.find("Big Blue-IBM(N)"), std::string::npos) << imported.out;
+
+  std::string expected;
+  std::istringstream rows(first);
+  for (std::string row; std::getline(rows, row);) {
+    expected += (row.rfind("1,", 0) == 0 ? "2" + row.substr(1) : row) + "\n";
+  }
+  EXPECT_EQ(Export(s, {"--list", "2"}), expected);
 }
 
 }  // namespace

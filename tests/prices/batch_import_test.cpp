@@ -173,10 +173,10 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
       {"a prices folder that is not there", {"--prices", folder + "/x", "--date", "3/13/2026"},
        "no folder"},
       {"a list without a file", {"--prices", folder, "--list", "2"}, "DATA2.LIS cannot be read"},
-      {"a list number out of range", {"--list", "4"}, "1, 2 or 3"},
-      {"an unknown option", {"--folder", folder}, "unknown option --folder"},
-      {"an option without its value", {"--date"}, "needs a value"},
-      {"an unknown option last", {"--bogus"}, "unknown option --bogus"},
+      {"a list number out of range", {"--list", "4"}, "--list: Value 4 not in range 1 to 3"},
+      {"an unknown option", {"--folder", folder}, "not expected: "},
+      {"an option without its value", {"--date"}, "--date: 1 required DATE missing"},
+      {"an unknown option last", {"--bogus"}, "not expected: --bogus"},
   };
   const std::string before = s.ReadFile("DATA1.LIS");
   for (const Case& c : cases) {
