@@ -60,18 +60,6 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-// Sorted by day, one close a day (the later of two in the file).
-void SortCloses(std::vector<DailyClose>& closes) {
-  std::stable_sort(closes.begin(), closes.end(),
-                   [](const DailyClose& a, const DailyClose& b) { return a.day < b.day; });
-  std::vector<DailyClose> kept;
-  for (std::size_t i = 0; i < closes.size(); ++i) {
-    if (i + 1 < closes.size() && closes[i + 1].day == closes[i].day) continue;
-    kept.push_back(closes[i]);
-  }
-  closes = std::move(kept);
-}
-
 // The closes of a blank-separated .DAT file, read as the import reads it.
 std::vector<DailyClose> ReadDatCloses(RunState& rs, const std::filesystem::path& path) {
   PriceLineReader lines = PriceLineReader::Open(path);
@@ -88,7 +76,7 @@ std::vector<DailyClose> ReadDatCloses(RunState& rs, const std::filesystem::path&
     const float date = file.NextLine();
     keep(date, file.Price());
   }
-  SortCloses(closes);
+  SortByDayKeepingLast(closes);
   return closes;
 }
 

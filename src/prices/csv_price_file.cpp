@@ -502,18 +502,19 @@ CsvPrices ReadCsvPrices(std::string_view bytes) {
     if (!(close > 0)) throw CsvError(rows[i].line, "price out of range");
     result.closes[rows[i].ticker].push_back({days[i], close});
   }
-  for (auto& [ticker, closes] : result.closes) {
-    std::stable_sort(closes.begin(), closes.end(),
-                     [](const DailyClose& a, const DailyClose& b) { return a.day < b.day; });
-    // Of rows with the same day, the last in the file stays.
-    std::vector<DailyClose> kept;
-    for (std::size_t i = 0; i < closes.size(); ++i) {
-      if (i + 1 < closes.size() && closes[i + 1].day == closes[i].day) continue;
-      kept.push_back(closes[i]);
-    }
-    closes = std::move(kept);
-  }
+  for (auto& [ticker, closes] : result.closes) SortByDayKeepingLast(closes);
   return result;
+}
+
+void SortByDayKeepingLast(std::vector<DailyClose>& closes) {
+  std::stable_sort(closes.begin(), closes.end(),
+                   [](const DailyClose& a, const DailyClose& b) { return a.day < b.day; });
+  std::vector<DailyClose> kept;
+  for (std::size_t i = 0; i < closes.size(); ++i) {
+    if (i + 1 < closes.size() && closes[i + 1].day == closes[i].day) continue;
+    kept.push_back(closes[i]);
+  }
+  closes = std::move(kept);
 }
 
 }  // namespace tarvex

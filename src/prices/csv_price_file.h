@@ -26,6 +26,10 @@ struct DailyClose {
   float close;
 };
 
+// Sorts closes by day, keeping one close a day: of two on the same day, the
+// later one in the file.
+void SortByDayKeepingLast(std::vector<DailyClose>& closes);
+
 // The ways a date is written in a file:
 //   Iso         2026-12-18 (also 2026/12/18), a time after it is ignored
 //   Compact     20261218
