@@ -84,34 +84,37 @@ def saved_list(t, predicate):
     return read_list(data)
 
 
+def new_week_with_figures(t, date_text, prices):
+    """Starts the program on list 1 and types a new week at the price entry:
+    its date, the prices in `prices` (None skips a stock), then the week's
+    market figures that the first entry of a run asks for."""
+    t.start()
+    t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+    t.type("1")
+    t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+    t.type("2")
+    t.wait_for("ENTER DESIRED NUMBER:", row=16)
+    enter(t, "1")
+    t.wait_for("ENTER DATE OF PRICES:", row=1)
+    enter(t, date_text)
+    t.wait_for("CONFIRM: NEW PRICE DATA (Y/N)?", row=6)
+    enter(t)
+    t.wait_for("ENTERING NEW PRICES FOR " + date_text, row=1)
+    for row, (name, price) in enumerate(zip(NAMES, prices), start=5):
+        t.wait_for(name + ":", row=row)
+        enter(t, price or "")
+    t.wait_for("UPDATE STOCK MARKET INDICATORS", row=2)
+    t.wait_for("INVESTOR'S DAILY 6000 (FRI. CLOSE):", row=12)
+    for figure in ["5000", "1.0", "18", "8", "5.5", "6", "7"]:
+        enter(t, figure)
+
+
 def weekly_entry_with_market_figures(binary):
     with TmuxSession(binary) as t:
         # A line before the marker is dropped by any save, which shows it.
         t.write_file("DATA1.LIS", "OLD" + CRLF + list_file(NAMES, DATES, PRICES))
-        t.start()
-        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
-        t.type("1")
-        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
-        t.type("2")
-        t.wait_for("ENTER DESIRED NUMBER:", row=16)
-        enter(t, "1")
-        t.wait_for("ENTER DATE OF PRICES:", row=1)
-        enter(t, "3/1/87")
-        t.wait_for("CONFIRM: NEW PRICE DATA (Y/N)?", row=6)
-        enter(t)
-        t.wait_for("ENTERING NEW PRICES FOR 3/1/87", row=1)
-        t.wait_for("ALPHA-ABC:", row=5)
-        enter(t, "11.25")
-        t.wait_for("BRAVO-BCD:", row=6)
-        enter(t)  # skipped: keeps the slot's price
-        t.wait_for("CHARLIE(N):", row=7)
-        enter(t, "13")
-
-        # The first price entry of a run asks for the week's market figures.
-        t.wait_for("UPDATE STOCK MARKET INDICATORS", row=2)
-        t.wait_for("INVESTOR'S DAILY 6000 (FRI. CLOSE):", row=12)
-        for figure in ["5000", "1.0", "18", "8", "5.5", "6", "7"]:
-            enter(t, figure)
+        # BRAVO is skipped: it keeps the slot's price.
+        new_week_with_figures(t, "3/1/87", ["11.25", None, "13"])
         t.wait_for("STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87", row=1)
         t.wait_for("INDICATORS ARE NEUTRAL----USE SELECTIVE INVESTMENT", row=22)
         t.wait_for("Press F1 for Form Feed, ENTER to go to Menu", row=23)

@@ -6,10 +6,7 @@ dates of 2026, and the saved DATA1.LIS holds them."""
 import datetime
 
 from tmux_harness import TmuxSession, run_tests, E2EFailure
-from test_price_entry import CRLF, list_file, read_list, enter
-
-NAMES = ["ALPHA-ABC", "BRAVO-BCD", "CHARLIE(N)"]
-
+from test_price_entry import CRLF, list_file, read_list, enter, new_week_with_figures, NAMES
 
 def stored(day):
     """The stored date YYMMDD of a day."""
@@ -26,29 +23,7 @@ def week_of_christmas_2026(binary):
         raise E2EFailure("fixture: last week %r" % DATES[-1])
     with TmuxSession(binary) as t:
         t.write_file("DATA1.LIS", "OLD" + CRLF + list_file(NAMES, DATES, PRICES))
-        t.start()
-        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
-        t.type("1")
-        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
-        t.type("2")
-        t.wait_for("ENTER DESIRED NUMBER:", row=16)
-        enter(t, "1")
-        t.wait_for("ENTER DATE OF PRICES:", row=1)
-        enter(t, "12/25/2026")
-        t.wait_for("CONFIRM: NEW PRICE DATA (Y/N)?", row=6)
-        enter(t)
-        t.wait_for("ENTERING NEW PRICES FOR 12/25/2026", row=1)
-        t.wait_for("ALPHA-ABC:", row=5)
-        enter(t, "99.5")
-        t.wait_for("BRAVO-BCD:", row=6)
-        enter(t, "60")
-        t.wait_for("CHARLIE(N):", row=7)
-        enter(t, "8.25")
-
-        t.wait_for("UPDATE STOCK MARKET INDICATORS", row=2)
-        t.wait_for("INVESTOR'S DAILY 6000 (FRI. CLOSE):", row=12)
-        for figure in ["5000", "1.0", "18", "8", "5.5", "6", "7"]:
-            enter(t, figure)
+        new_week_with_figures(t, "12/25/2026", ["99.5", "60", "8.25"])
         t.wait_for("STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 12/25/26", row=1)
         enter(t)
 
