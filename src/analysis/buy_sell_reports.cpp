@@ -117,8 +117,9 @@ void PrintoutOfAllLists(RunState& rs) {
   printer.EndLine();
   printer.EndLine();
 
+  // A list without a file prints as an empty list and the run goes on.
   list.CurrentList = 1;
-  LoadList(rs);
+  LoadListInRun(rs);
   for (;;) {
     AnalyseList(rs);
     printer.PrintText(kHeader);
@@ -139,7 +140,7 @@ void PrintoutOfAllLists(RunState& rs) {
     printer.FormFeed();
     if (list.CurrentList >= 3) break;
     list.CurrentList = list.CurrentList + 1;
-    LoadList(rs);
+    LoadListInRun(rs);
   }
   // List 3 stays current; the menu follows.
   list.AllListsMode = 0;

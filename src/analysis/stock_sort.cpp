@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,37 +92,57 @@ void SortCurrentList(RunState& rs) {
 
 // ---- all lists ----------------------------------------------------------
 
-// The periods a list was loaded with.
-struct ListPeriods {
-  int count = 0;
+// What the sort of all lists needs to know of a list as it was loaded.
+struct LoadedList {
+  bool stocks = false;  // a stock count, or a named slot
+  int count = 0;        // its periods and their dates
   std::array<float, kPeriods> dates{};
 };
 
-ListPeriods PeriodsOf(const StockList& sl) {
-  ListPeriods lp;
-  lp.count = RoundToWhole(sl.PeriodCount);
-  for (int p = 1; p <= std::clamp(lp.count, 0, kMaxPeriods); ++p) lp.dates[p] = sl.PeriodDates[p];
-  return lp;
+LoadedList LoadedAt(const StockList& sl, int offset) {
+  LoadedList l;
+  l.stocks = sl.StockCount > 0;
+  for (int s = offset + 1; s <= offset + kMaxStocks; ++s) {
+    if (!IsEmptySlot(sl.StockNames[s])) l.stocks = true;
+  }
+  l.count = RoundToWhole(sl.PeriodCount);
+  for (int p = 1; p <= std::clamp(l.count, 0, kMaxPeriods); ++p) l.dates[p] = sl.PeriodDates[p];
+  return l;
 }
 
 // The store holds one period count and one set of dates for the three
-// lists side by side, so they can be sorted together only when they have
-// the same periods. A list without periods had its names left unread.
-bool SharePeriods(const std::array<ListPeriods, kListCount>& lists) {
-  const ListPeriods& first = lists[0];
-  if (first.count < 1) return false;
-  for (const ListPeriods& other : lists) {
-    if (other.count != first.count) return false;
-    for (int p = 1; p <= first.count; ++p) {
-      if (!SameDate(other.dates[p], first.dates[p])) return false;
+// lists side by side, so the lists with stocks can be sorted together only
+// when they have the same periods; a list without stocks has no prices to
+// keep and shares the periods of any list. No value when two lists with
+// stocks differ, or when one has no period (its names were left unread).
+std::optional<LoadedList> SharedPeriods(const std::array<LoadedList, kListCount>& lists) {
+  const LoadedList* first = nullptr;
+  for (const LoadedList& l : lists) {
+    if (!l.stocks) continue;
+    if (first == nullptr) {
+      if (l.count < 1 || l.count > kMaxPeriods) return std::nullopt;
+      first = &l;
+      continue;
+    }
+    if (l.count != first->count) return std::nullopt;
+    for (int p = 1; p <= first->count; ++p) {
+      if (!SameDate(l.dates[p], first->dates[p])) return std::nullopt;
     }
   }
-  return true;
+  if (first == nullptr) return std::nullopt;
+  return *first;
+}
+
+bool AnyStockNamed(const StockList& sl) {
+  for (int s = 1; s <= kListCount * kMaxStocks; ++s) {
+    if (!IsEmptySlot(sl.StockNames[s])) return true;
+  }
+  return false;
 }
 
 // Ends an all-lists sort before anything is saved: list 1 is loaded again
-// on its own, so that it is current with its own counts and dates; the load
-// ends in the main menu. Event keys wait until the menu, so that the run is
+// on its own, so that it is current with its own counts and dates (an empty
+// list when it has no file); the main menu follows. Event keys wait until the menu, so that the run is
 // wound up whole even when one of them fails (F1 with a printer that cannot
 // be written).
 [[noreturn]] void ReloadFirstList(RunState& rs) {
@@ -130,13 +151,13 @@ bool SharePeriods(const std::array<ListPeriods, kListCount>& lists) {
   sl.AllListsMode = 0;
   sl.SlotOffset = 0;
   sl.CurrentList = 1;
-  LoadList(rs);
-  throw ToMainMenu{};  // the load of a single list always ends in the menu
+  LoadListInRun(rs);
+  EmptySlotsAbove(sl);
+  throw ToMainMenu{};
 }
 
-// Ends an all-lists sort whose load of list 1 failed: the store is as a
-// failed load of list 1 on its own leaves it, and loading it again would
-// only repeat the notice.
+// Ends an all-lists sort whose load of list 1 failed: the store holds list 1
+// as an empty list, and loading it again would only repeat the notice.
 [[noreturn]] void EndRun(RunState& rs) {
   rs.list.AllListsMode = 0;
   rs.list.SlotOffset = 0;
@@ -170,12 +191,13 @@ void PeriodsDifferNotice(RunState& rs) {
 }
 
 // Writes lists 1, 2 and 3 back from slots 1..30, 31..60 and 61..90, each
-// with the stocks at the front of its slots, and puts the three files in
-// place together. Event keys wait until all three are in place, so an F2
+// with the stocks at the front of its slots, and puts the files in place
+// together. A list that held no stocks and receives none keeps its file as
+// it was (or stays without one), with its own periods. Event keys wait until all three are in place, so an F2
 // load never sees some lists sorted and others not. A failure leaves all
 // three files as they were; the store then takes list 1 from its file
 // again, so that nothing unsaved of the sort stays current.
-void SaveAllLists(RunState& rs) {
+void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) {
   StockList& sl = rs.list;
   std::array<int, kListCount> counts{};
   EventHold hold(rs.con);
@@ -185,6 +207,7 @@ void SaveAllLists(RunState& rs) {
     for (int n = 1; n <= kListCount; ++n) {
       const int offset = kMaxStocks * (n - 1);
       counts[n - 1] = NamedAtFront(sl, offset);
+      if (!heldStocks[n - 1] && counts[n - 1] == 0) continue;
       sl.SlotOffset = static_cast<float>(offset);
       sl.StockCount = static_cast<float>(counts[n - 1]);
       sl.CurrentList = static_cast<float>(n);
@@ -206,13 +229,13 @@ void SaveAllLists(RunState& rs) {
 }
 
 // Loads the three lists side by side and sorts slots 1..90; every early end
-// of the run leaves through the main menu.
-void LoadAndSortAllLists(RunState& rs) {
+// of the run leaves through the main menu. Returns which lists held stocks.
+std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
   StockList& sl = rs.list;
-  std::array<ListPeriods, kListCount> periods{};
+  std::array<LoadedList, kListCount> lists{};
 
-  // Lists 1, 2 and 3 side by side in slots 1..30, 31..60 and 61..90; the
-  // counts and dates in the store are list 3's, loaded last.
+  // Lists 1, 2 and 3 side by side in slots 1..30, 31..60 and 61..90; a list
+  // without a file is an empty list.
   sl.AllListsMode = 1;
   sl.CurrentList = 0;
   for (;;) {
@@ -225,31 +248,40 @@ void LoadAndSortAllLists(RunState& rs) {
     }
     const int n = RoundToWhole(sl.CurrentList);
     WindUpIfEnded(
-        rs, [&] { LoadList(rs); },
+        rs, [&] { LoadListInRun(rs); },
         [&] {
           if (n == 1) EndRun(rs);
           ReloadFirstList(rs);
         });
-    periods[n - 1] = PeriodsOf(sl);
+    lists[n - 1] = LoadedAt(sl, RoundToWhole(sl.SlotOffset));
   }
 
   rs.con.MoveCursor(24, 30);
-  if (sl.StockCount == 0) {
+  if (!AnyStockNamed(sl)) {
     WindUpIfEnded(
         rs, [&] { NoStocksNotice(rs); }, [&] { ReloadFirstList(rs); });
   }
-  if (!SharePeriods(periods)) {
+  const std::optional<LoadedList> shared = SharedPeriods(lists);
+  if (!shared) {
     PeriodsDifferNotice(rs);
     ReloadFirstList(rs);
   }
+  // The counts and dates in the store are the lists' shared ones, whatever
+  // list was loaded last.
+  sl.PeriodCount = static_cast<float>(shared->count);
+  sl.PeriodDates = shared->dates;
 
   SortWithStatus(rs, RoundToWhole(sl.SlotOffset) + kMaxStocks);
+  std::array<bool, kListCount> held{};
+  for (int n = 0; n < kListCount; ++n) held[n] = lists[n].stocks;
+  return held;
 }
 
 void SortAllLists(RunState& rs) {
   bool failed = false;
+  std::array<bool, kListCount> heldStocks{};
   try {
-    LoadAndSortAllLists(rs);
+    heldStocks = LoadAndSortAllLists(rs);
   } catch (const RunFailure&) {
     // The loads handle their own failures; what fails here is an event key
     // acting between two steps (F1 with a printer that cannot be written).
@@ -258,7 +290,7 @@ void SortAllLists(RunState& rs) {
     failed = true;
   }
   if (failed) ReloadFirstList(rs);
-  SaveAllLists(rs);
+  SaveAllLists(rs, heldStocks);
   MainMenu(rs);
 }
 

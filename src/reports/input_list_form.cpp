@@ -38,26 +38,6 @@ void PrintListForm(RunState& rs) {
   }
 }
 
-// Loads the current list for the printout. A list without a file prints
-// as an empty list: the store then holds an empty list under that number,
-// never the names of the list loaded before it.
-void LoadForForm(RunState& rs) {
-  StockList& sl = rs.list;
-  if (ListFileExists(rs, sl.CurrentList)) {
-    LoadList(rs);
-    return;
-  }
-  sl.StockCount = 0;
-  sl.PeriodCount = 0;
-  for (int s = 1; s <= kMaxStocks; ++s) {
-    sl.StockNames[s] = EmptySlotName;
-    sl.EpsRank[s] = 0;
-    sl.Timeliness[s] = 0;
-    sl.PriceTable[s].fill(0);
-  }
-  sl.PeriodDates.fill(0);
-}
-
 }  // namespace
 
 void InputListFormKey(RunState& rs) {
@@ -66,7 +46,7 @@ void InputListFormKey(RunState& rs) {
     sl.AllListsMode = 1;
     sl.SlotOffset = 0;
     sl.CurrentList = 1;
-    LoadForForm(rs);
+    LoadListInRun(rs);
     for (;;) {
       rs.con.ClearScreen();
       PrintListForm(rs);
@@ -75,7 +55,7 @@ void InputListFormKey(RunState& rs) {
         sl.CurrentList = 3;
         break;
       }
-      LoadForForm(rs);
+      LoadListInRun(rs);
       if (sl.CurrentList == 3) rs.printer.FormFeed();
     }
     rs.printer.EndLine();

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "devices/text_file.h"
@@ -72,11 +74,26 @@ void PutListInFile(RunState& rs) {
 
 }  // namespace
 
-void LoadList(RunState& rs) {
-  Console& con = rs.con;
+namespace {
+
+void ShowLoadingStatus(Console& con) {
   con.MoveCursor(24, 20, false);
   con.SetColour(30, 0);
   con.PrintText(kLoadingText);
+}
+
+// No file at all under the list's name; a file that cannot be looked at
+// (a folder without search permission) is left to the load to refuse.
+bool ListFileMissing(const RunState& rs, float list) {
+  struct stat st {};
+  if (::stat(rs.File(ListFileName(list)).c_str(), &st) == 0) return false;
+  return errno == ENOENT || errno == ENOTDIR;
+}
+
+}  // namespace
+
+void LoadList(RunState& rs) {
+  ShowLoadingStatus(rs.con);
   try {
     ReadListFile(rs.list, rs.File(ListFileName(rs.list.CurrentList)));
   } catch (const RunFailure&) {
@@ -86,6 +103,21 @@ void LoadList(RunState& rs) {
   }
   EmptySlotsAbove(rs.list);
   MainMenu(rs);
+}
+
+void LoadListInRun(RunState& rs) {
+  StockList& sl = rs.list;
+  const int offset = WholeSlotOffset(sl);
+  // Nothing of the list loaded before stays under this list's number.
+  SetEmptyList(sl, offset);
+  if (ListFileMissing(rs, sl.CurrentList)) return;
+  ShowLoadingStatus(rs.con);
+  try {
+    ReadListFile(sl, rs.File(ListFileName(sl.CurrentList)));
+  } catch (const RunFailure&) {
+    SetEmptyList(sl, offset);
+    NoStocksNotice(rs);
+  }
 }
 
 void SaveList(RunState& rs) {
@@ -105,11 +137,6 @@ bool SaveListAndStay(RunState& rs) {
 void WriteList(RunState& rs) {
   PutListInFile(rs);
   MainMenu(rs);
-}
-
-bool ListFileExists(const RunState& rs, float list) {
-  struct stat st {};
-  return ::stat(rs.File(ListFileName(list)).c_str(), &st) == 0;
 }
 
 bool ListHasUnsavedChanges(const RunState& rs) {

@@ -13,6 +13,14 @@ namespace tarvex {
 // the main menu; what was read before it stays in the store.
 void LoadList(RunState& rs);
 
+// LoadList for a run over all three lists (the all-lists printout and
+// sort, the F2 form), which carries on after it: a list without a file
+// is an empty list (no stocks, one undated period), without a notice; a
+// file that is there but does not load shows "NO STOCKS IN LIST" and ends
+// in the main menu with an empty list under CurrentList. So the store never
+// holds one list's names under another list's number.
+void LoadListInRun(RunState& rs);
+
 // The guarded save: asks which list to store into while CurrentList is 0
 // (a reply outside 1..3 saves nothing and goes to the main menu), then
 // WriteList.
@@ -29,9 +37,6 @@ void WriteList(RunState& rs);
 // SaveList that returns instead of going on to the main menu: false when
 // the reply to the list question named no list (nothing saved).
 bool SaveListAndStay(RunState& rs);
-
-// Whether the file of `list` exists (whatever it holds).
-bool ListFileExists(const RunState& rs, float list);
 
 // Whether the current list in the store differs from what its file holds
 // (compared as the save would write them); with no file, or one that does

@@ -258,6 +258,22 @@ void ClearListData(StockList& sl) {
   }
 }
 
+void SetEmptyList(StockList& sl, int offset) {
+  sl.StockCount = 0;
+  sl.PeriodCount = 1;
+  for (int s = offset + 1; s <= offset + kMaxStocks; ++s) {
+    sl.StockNames[s] = EmptySlotName;
+    sl.EpsRank[s] = 0;
+    sl.Timeliness[s] = 0;
+    sl.PriceTable[s].fill(0);
+  }
+  sl.PeriodDates.fill(0);
+  if (RoundToWhole(sl.CurrentList) == 1) {
+    sl.IndicatorHistory.fill(0);
+    sl.IndicatorState.fill(0);
+  }
+}
+
 std::string ListFileText(StockList sl) {
   TextTarget out;
   WriteListFile(sl, 0, out);

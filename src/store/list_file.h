@@ -37,6 +37,12 @@ void WriteListFile(StockList& sl, int offset, PrintTarget& out);
 // leave it.
 void ClearListData(StockList& sl);
 
+// Slots offset+1..+30 of `sl`, its counts and its dates as the file of a
+// list without stocks loads them: no stocks, one undated period, every slot
+// unused ("----") with no prices, EPS ranks or timeliness, and for list 1
+// no indicator readings.
+void SetEmptyList(StockList& sl, int offset);
+
 // The bytes a save of `sl` (slots 1..30) would write.
 std::string ListFileText(StockList sl);
 

@@ -376,8 +376,12 @@ TEST(BuySellPrintout, StopsAtAListThatCannotBeLoaded) {
   const ThreeLists lists;
   Session s;
   lists.WriteTo(s);
-  std::filesystem::remove(s.dir / "DATA3.LIS");
+  s.WriteFile("DATA3.LIS", "NOT A LIST\r\n");
   s.Run({"1", "5", "2", ENTER});
+  EXPECT_EQ(s.backend.bells, 1);
+  // List 3 is current without names: none of list 2's stay behind.
+  EXPECT_EQ(s.rs->list.StockCount, 0);
+  EXPECT_EQ(s.rs->list.StockNames[1], "----");
   const std::string printed = s.Printer();
   EXPECT_NE(printed.find(Table({kThreeRow, kNoneRow})), std::string::npos);
   EXPECT_EQ(printed.find("DROP THREE"), std::string::npos);

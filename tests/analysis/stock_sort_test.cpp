@@ -489,15 +489,6 @@ TEST(SortSession, AllListsEndingEarlyLeavesListOneCurrent) {
     const char* start = "3";  // the list chosen before the sort
   };
   const Case cases[] = {
-      {"list 3 without stocks",
-       [](Session& s, Lists& l) { WriteThreeLists(s, l, kList1, kList2, {}); },
-       "NO STOCKS IN LIST"},
-      {"list 3 without stocks and with other dates",
-       [](Session& s, Lists& l) {
-         WriteThreeLists(s, l, kList1, kList2, {});
-         s.WriteFile("DATA3.LIS", l.File(3, {}, {870101, 870108}));
-       },
-       "NO STOCKS IN LIST"},
       {"a date of list 2 differs",
        [](Session& s, Lists& l) {
          WriteThreeLists(s, l, kList1, kList2, kList3);
@@ -516,12 +507,12 @@ TEST(SortSession, AllListsEndingEarlyLeavesListOneCurrent) {
          s.WriteFile("DATA1.LIS", l.File(1, kList1, {880606, 880613, 880620, 880627}));
        },
        kDiffer},
-      {"list 2 has no file",
+      {"list 2 has stocks but no period",
        [](Session& s, Lists& l) {
          WriteThreeLists(s, l, kList1, kList2, kList3);
-         std::filesystem::remove(s.dir / "DATA2.LIS");
+         s.WriteFile("DATA2.LIS", "++\r\n 3  0 \r\n");
        },
-       "NO STOCKS IN LIST"},
+       kDiffer},
       {"list 3 ends early",
        [](Session& s, Lists& l) {
          WriteThreeLists(s, l, kList1, kList2, kList3);
@@ -561,25 +552,112 @@ TEST(SortSession, AllListsEndingEarlyLeavesListOneCurrent) {
   }
 }
 
+// A list without a file is an empty list: the other lists are sorted into
+// list 1, which gets a file; no notice.
 TEST(SortSession, AllListsWithoutAFileForListOne) {
   Session s;
   Lists lists;
   WriteThreeLists(s, lists, kList1, kList2, kList3);
   std::filesystem::remove(s.dir / "DATA1.LIS");
-  const std::string second = s.ReadFile("DATA2.LIS"), third = s.ReadFile("DATA3.LIS");
   s.backend.keepPauseScreens = true;
   EXPECT_FALSE(s.Run({"2", "6", "2", ENTER}));
   EXPECT_TRUE(AtMainMenu(s));
-  // One notice: loading list 1 again would only repeat it.
+  EXPECT_EQ(s.backend.bells, 0);
+  EXPECT_TRUE(PauseShowed(s, 1500, "SORT COMPLETE"));
+  const Names five = {"ECHO-ECH(O)", "CHARLIE-CHR(N)", "GOLF-GLF(N)", "FOXTROT-FXT(A)",
+                      "HOTEL-HTL(A)"};
+  ExpectListOneCurrent(s, 5);
+  EXPECT_EQ(NamesOf(s.rs->list), five);
+  const StockList first = Loaded(s, 1);
+  EXPECT_EQ(NamesOf(first), five);
+  lists.ExpectCarried(first);
+  EXPECT_EQ(DatesOf(first), DatesOf(Loaded(s, 2)));
+  EXPECT_EQ(Loaded(s, 2).StockCount, 0);
+  EXPECT_EQ(Loaded(s, 3).StockCount, 0);
+  ExpectFilesAsWritten(s, {5, 0, 0});
+}
+
+// The stocks of all three lists count: any list with stocks is sorted. A
+// list without stocks (or without a file) shares the periods of any list:
+// it neither stops the sort nor gives the others its dates, and when it
+// receives no stocks its file stays as it was.
+TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
+  const std::vector<float> kOther = {870101, 870108};
+  struct Case {
+    const char* what;
+    Names lists[3];
+    std::vector<float> dates[3];
+    Names sorted;                  // list 1 afterwards
+    std::vector<int> untouched;    // files left as they were
+  };
+  const Names kSevenSorted = {"BRAVO-BRV(O)", "ECHO-ECH(O)",    "CASH FUND",     "ALPHA-ALP(N)",
+                              "DELTA-DLT(N)", "GOLF-GLF(N)",    "FOXTROT-FXT(A)"};
+  const Names kFiveSorted = {"ECHO-ECH(O)", "CHARLIE-CHR(N)", "GOLF-GLF(N)", "FOXTROT-FXT(A)",
+                             "HOTEL-HTL(A)"};
+  const Case cases[] = {
+      {"list 3 without stocks", {kList1, kList2, {}}, {kDates, kDates, kDates}, kSevenSorted, {3}},
+      {"list 3 without stocks, with other dates",
+       {kList1, kList2, {}}, {kDates, kDates, kOther}, kSevenSorted, {3}},
+      {"list 2 without stocks, with other dates",
+       {kList1, {}, kList3},
+       {kDates, kOther, kDates},
+       {"BRAVO-BRV(O)", "CASH FUND", "ALPHA-ALP(N)", "CHARLIE-CHR(N)", "DELTA-DLT(N)", "HOTEL-HTL(A)"},
+       {2}},
+      {"list 1 without stocks, with other dates",
+       {{}, kList2, kList3}, {kOther, kDates, kDates}, kFiveSorted, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    Lists lists;
+    for (int n = 1; n <= 3; ++n)
+      s.WriteFile(ListFileName(static_cast<float>(n)), lists.File(n, c.lists[n - 1], c.dates[n - 1]));
+    std::map<int, std::string> before;
+    for (int n = 1; n <= 3; ++n) before[n] = s.ReadFile(ListFileName(static_cast<float>(n)));
+    s.backend.keepPauseScreens = true;
+    EXPECT_FALSE(s.Run({"3", "6", "2", ENTER}));
+    EXPECT_TRUE(AtMainMenu(s)) << s.Dump();
+    EXPECT_EQ(s.backend.bells, 0);
+    EXPECT_TRUE(PauseShowed(s, 1500, "SORT COMPLETE"));
+    const StockList first = Loaded(s, 1);
+    EXPECT_EQ(NamesOf(first), c.sorted);
+    EXPECT_EQ(first.StockCount, static_cast<float>(c.lists[0].size() + c.lists[1].size() +
+                                                  c.lists[2].size()));
+    lists.ExpectCarried(first);
+    // The lists with stocks keep their dates; list 1 takes them.
+    EXPECT_EQ(DatesOf(first), DatesOf(Loaded(s, c.lists[0].empty() ? 2 : 1)));
+    EXPECT_EQ(first.PeriodCount, 3);
+    EXPECT_EQ(s.rs->list.PeriodCount, 3);
+    EXPECT_EQ(s.rs->list.PeriodDates[3], 880620);
+    for (int n = 1; n <= 3; ++n) {
+      const bool untouched =
+          std::find(c.untouched.begin(), c.untouched.end(), n) != c.untouched.end();
+      if (untouched) {
+        EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), before[n]) << n;
+      } else {
+        EXPECT_EQ(DatesOf(Loaded(s, n)), DatesOf(first)) << n;
+      }
+    }
+  }
+}
+
+// No stock in any list: the notice, and nothing is written.
+TEST(SortSession, AllListsWithoutAnyStockGiveTheNotice) {
+  Session s;
+  Lists lists;
+  WriteThreeLists(s, lists, {}, {}, {});
+  s.WriteFile("DATA2.LIS", lists.File(2, {}, {870101}));
+  std::map<std::string, std::string> before;
+  for (const char* name : {"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}) before[name] = s.ReadFile(name);
+  s.backend.keepPauseScreens = true;
+  EXPECT_FALSE(s.Run({"2", "6", "2", ENTER}));
+  EXPECT_TRUE(AtMainMenu(s));
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_TRUE(PauseShowed(s, 1500, "NO STOCKS IN LIST"));
-  EXPECT_FALSE(s.FileExists("DATA1.LIS"));
-  EXPECT_EQ(s.ReadFile("DATA2.LIS"), second);
-  EXPECT_EQ(s.ReadFile("DATA3.LIS"), third);
-  // As after a failed load of list 1 on its own: the list shown before stays
-  // in the store under list 1's number.
-  ExpectListOneCurrent(s, 3);
-  EXPECT_EQ(NamesOf(s.rs->list), kList2);
+  EXPECT_FALSE(PauseShowed(s, 1500, "SORT COMPLETE"));
+  for (const auto& [name, bytes] : before) EXPECT_EQ(s.ReadFile(name), bytes) << name;
+  ExpectListOneCurrent(s, 0);
+  EXPECT_EQ(DatesOf(s.rs->list), DatesOf(Loaded(s, 1)));
 }
 
 // Calls a test's function at the first write of a file.
@@ -633,7 +711,7 @@ TEST(SortSession, F2DuringTheSaveWaitsUntilAllThreeListsAreInPlace) {
 TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
   Session s;
   Lists lists;
-  WriteThreeLists(s, lists, kList1, kList2, {});
+  WriteThreeLists(s, lists, {}, {}, {});
   const std::vector<std::string> before = {s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"),
                                            s.ReadFile("DATA3.LIS")};
   // F2 is pressed while the notice shows.
@@ -646,7 +724,7 @@ TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
   EXPECT_FALSE(s.Run({"2", "6", "2", ENTER}));
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(AtMainMenu(s));
-  EXPECT_NE(s.Printer().find("ECHO-ECH(O)"), std::string::npos);
+  EXPECT_NE(s.Printer().find("CLOSE PRC."), std::string::npos);
   // The printout loaded the lists one after the other and left list 3
   // current; list 1 is not loaded again behind it.
   const StockList& sl = s.rs->list;
