@@ -133,6 +133,7 @@ std::optional<LoadedList> SharedPeriods(const std::array<LoadedList, kListCount>
   return *first;
 }
 
+// Whether slots 1..90 hold a stock to sort.
 bool AnyStockNamed(const StockList& sl) {
   for (int s = 1; s <= kListCount * kMaxStocks; ++s) {
     if (!IsEmptySlot(sl.StockNames[s])) return true;
@@ -142,9 +143,9 @@ bool AnyStockNamed(const StockList& sl) {
 
 // Ends an all-lists sort before anything is saved: list 1 is loaded again
 // on its own, so that it is current with its own counts and dates (an empty
-// list when it has no file); the main menu follows. Event keys wait until the menu, so that the run is
-// wound up whole even when one of them fails (F1 with a printer that cannot
-// be written).
+// list when it has no file); the main menu follows. Event keys wait until
+// the menu, so that the run is wound up whole even when one of them fails
+// (F1 with a printer that cannot be written).
 [[noreturn]] void ReloadFirstList(RunState& rs) {
   EventHold hold(rs.con);
   StockList& sl = rs.list;
@@ -193,10 +194,11 @@ void PeriodsDifferNotice(RunState& rs) {
 // Writes lists 1, 2 and 3 back from slots 1..30, 31..60 and 61..90, each
 // with the stocks at the front of its slots, and puts the files in place
 // together. A list that held no stocks and receives none keeps its file as
-// it was (or stays without one), with its own periods. Event keys wait until all three are in place, so an F2
-// load never sees some lists sorted and others not. A failure leaves all
-// three files as they were; the store then takes list 1 from its file
-// again, so that nothing unsaved of the sort stays current.
+// it was (or stays without one), with its own periods. Event keys wait
+// until all files are in place, so an F2 load never sees some lists sorted
+// and others not. A failure leaves every file as it was; the store then
+// takes list 1 from its file again, so that nothing unsaved of the sort
+// stays current.
 void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) {
   StockList& sl = rs.list;
   std::array<int, kListCount> counts{};
@@ -266,8 +268,8 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
     PeriodsDifferNotice(rs);
     ReloadFirstList(rs);
   }
-  // The counts and dates in the store are the lists' shared ones, whatever
-  // list was loaded last.
+  // The period count and dates in the store are the shared ones, not those
+  // of the list loaded last.
   sl.PeriodCount = static_cast<float>(shared->count);
   sl.PeriodDates = shared->dates;
 

@@ -587,8 +587,8 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
     const char* what;
     Names lists[3];
     std::vector<float> dates[3];
-    Names sorted;                  // list 1 afterwards
-    std::vector<int> untouched;    // files left as they were
+    Names sorted;                // list 1 afterwards
+    std::vector<int> untouched;  // files left as they were
   };
   const Names kSevenSorted = {"BRAVO-BRV(O)", "ECHO-ECH(O)",    "CASH FUND",     "ALPHA-ALP(N)",
                               "DELTA-DLT(N)", "GOLF-GLF(N)",    "FOXTROT-FXT(A)"};
@@ -601,7 +601,8 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
       {"list 2 without stocks, with other dates",
        {kList1, {}, kList3},
        {kDates, kOther, kDates},
-       {"BRAVO-BRV(O)", "CASH FUND", "ALPHA-ALP(N)", "CHARLIE-CHR(N)", "DELTA-DLT(N)", "HOTEL-HTL(A)"},
+       {"BRAVO-BRV(O)", "CASH FUND", "ALPHA-ALP(N)", "CHARLIE-CHR(N)", "DELTA-DLT(N)",
+        "HOTEL-HTL(A)"},
        {2}},
       {"list 1 without stocks, with other dates",
        {{}, kList2, kList3}, {kOther, kDates, kDates}, kFiveSorted, {}},
@@ -610,8 +611,10 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
     SCOPED_TRACE(c.what);
     Session s;
     Lists lists;
-    for (int n = 1; n <= 3; ++n)
-      s.WriteFile(ListFileName(static_cast<float>(n)), lists.File(n, c.lists[n - 1], c.dates[n - 1]));
+    for (int n = 1; n <= 3; ++n) {
+      s.WriteFile(ListFileName(static_cast<float>(n)),
+                  lists.File(n, c.lists[n - 1], c.dates[n - 1]));
+    }
     std::map<int, std::string> before;
     for (int n = 1; n <= 3; ++n) before[n] = s.ReadFile(ListFileName(static_cast<float>(n)));
     s.backend.keepPauseScreens = true;
@@ -624,9 +627,9 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
     EXPECT_EQ(first.StockCount, static_cast<float>(c.lists[0].size() + c.lists[1].size() +
                                                   c.lists[2].size()));
     lists.ExpectCarried(first);
-    // The lists with stocks keep their dates; list 1 takes them.
-    EXPECT_EQ(DatesOf(first), DatesOf(Loaded(s, c.lists[0].empty() ? 2 : 1)));
+    // List 1 has the dates of the lists with stocks, whatever its own were.
     EXPECT_EQ(first.PeriodCount, 3);
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(first.PeriodDates[p], kDates[p - 1]) << p;
     EXPECT_EQ(s.rs->list.PeriodCount, 3);
     EXPECT_EQ(s.rs->list.PeriodDates[3], 880620);
     for (int n = 1; n <= 3; ++n) {

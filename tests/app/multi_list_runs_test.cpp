@@ -65,7 +65,8 @@ bool Present(int present, int list) { return (present >> (list - 1) & 1) != 0; }
 
 std::string Describe(int present) {
   std::string out;
-  for (int n = 1; n <= 3; ++n) out += Present(present, n) ? FileName(n) + " " : "(" + FileName(n) + ") ";
+  for (int n = 1; n <= 3; ++n)
+    out += Present(present, n) ? FileName(n) + " " : "(" + FileName(n) + ") ";
   return out;
 }
 
@@ -108,7 +109,8 @@ Names FileNames(const Session& s, int list) {
   if (!s.FileExists(FileName(list))) return {};
   const StockList sl = LoadedList(s.ReadFile(FileName(list)), list);
   Names out;
-  for (int slot = 1; slot <= static_cast<int>(sl.StockCount); ++slot) out.push_back(sl.StockNames[slot]);
+  for (int slot = 1; slot <= static_cast<int>(sl.StockCount); ++slot)
+    out.push_back(sl.StockNames[slot]);
   return out;
 }
 
@@ -155,7 +157,8 @@ void ExpectOnlyOwnListSaved(const Session& s, int present, int saved) {
   }
 }
 
-std::vector<std::string> Keys(std::vector<std::string> first, const std::vector<std::string>& then) {
+std::vector<std::string> Keys(std::vector<std::string> first,
+                              const std::vector<std::string>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
 }
