@@ -141,8 +141,8 @@ void ExpectListHeld(const Session& s, int list, int present) {
 }
 
 // After a run that does not change the lists and a save of list `saved`
-// that follows: every other file is as it was (or still missing), and the
-// saved one holds that list's own names or none.
+// that follows (0: no save): every other file is as it was (or still
+// missing), and the saved one holds that list's own names or none.
 void ExpectOnlyOwnListSaved(const Session& s, int present, int saved) {
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(FileName(n));
