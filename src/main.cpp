@@ -44,6 +44,9 @@ std::optional<std::string> Environment(const char* name) {
 
 int main(int argc, char** argv) {
   std::set_terminate(OnTerminate);
+  // A file size limit (ulimit -f) fails the write that meets it, which the
+  // commands report, instead of killing the process in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
   const tarvex::CommandEnvironment env{std::filesystem::current_path(), Environment("TARVEX_DIR"),
                                        tarvex::Cp437ToUnicode, std::cout, std::cerr};
   const tarvex::CommandLineResult commandLine = tarvex::RunCommandLine(argc, argv, env);
