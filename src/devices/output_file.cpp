@@ -64,7 +64,8 @@ void OutputFile::Discard() {
 
 void OutputFile::Fail(int error) {
   Discard();
-  throw FileFailure("cannot write " + name_.string() + ": " + std::strerror(error), error);
+  const std::string name = name_ == "-" ? "standard output" : name_.string();
+  throw FileFailure("cannot write " + name + ": " + std::strerror(error), error);
 }
 
 void OutputFile::Write(std::string_view bytes) {
