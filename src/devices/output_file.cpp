@@ -1,6 +1,8 @@
 #include "devices/output_file.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +17,46 @@
 namespace tarvex {
 
 namespace {
+
 constexpr std::size_t kWriteChunk = 65536;
+
+// The temporary files being written, as a signal handler can read them.
+struct TempSlot {
+  std::atomic<bool> used{false};
+  char path[PATH_MAX] = {};
+};
+TempSlot g_temps[4];
+
+int HoldTemp(const std::filesystem::path& path) {
+  const std::string& text = path.native();
+  if (text.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < 4; ++i) {
+    bool expected = false;
+    if (g_temps[i].used.load() || !g_temps[i].used.compare_exchange_strong(expected, true)) continue;
+    // A free slot's path is empty: its first byte goes in last, so that a
+    // handler never reads half a path.
+    std::memcpy(g_temps[i].path + 1, text.c_str() + 1, text.size());
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g_temps[i].path[0] = text[0];
+    return i;
+  }
+  return -1;
+}
+
+void ReleaseTemp(int slot) {
+  if (slot < 0) return;
+  g_temps[slot].path[0] = '\0';
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  g_temps[slot].used.store(false);
+}
+
 }  // namespace
+
+void RemoveOutputTemporaries() noexcept {
+  for (TempSlot& slot : g_temps) {
+    if (slot.used.load() && slot.path[0] != '\0') ::unlink(slot.path);
+  }
+}
 
 OutputFile::OutputFile(std::filesystem::path path) : name_(std::move(path)) {
   FileOps& ops = ActiveFileOps();
@@ -43,6 +83,7 @@ OutputFile::OutputFile(std::filesystem::path path) : name_(std::move(path)) {
     TempFile temp = CreateTempFile(target_);
     fd_ = temp.fd;
     temp_ = std::move(temp.path);
+    slot_ = HoldTemp(temp_);
   } catch (const FileFailure& failure) {
     Fail(failure.error);
   }
@@ -59,6 +100,8 @@ void OutputFile::Discard() {
   if (ownsFd_ && fd_ >= 0) ops.Close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ops.Unlink(temp_.c_str());
+  ReleaseTemp(slot_);
+  slot_ = -1;
   done_ = true;
 }
 
@@ -105,6 +148,8 @@ void OutputFile::Commit() {
   fd_ = -1;
   if (ops.Close(fd) != 0) Fail(errno);
   if (ops.Rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno);
+  ReleaseTemp(slot_);
+  slot_ = -1;
   done_ = true;
   // The file is in place; a folder that cannot be synced fails nothing.
   std::filesystem::path folder = target_.parent_path();

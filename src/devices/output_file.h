@@ -45,10 +45,15 @@ class OutputFile {
   std::filesystem::path name_;
   std::filesystem::path target_;
   std::filesystem::path temp_;  // empty when written directly
+  int slot_ = -1;               // where RemoveOutputTemporaries() finds temp_
   int fd_ = -1;
   bool ownsFd_ = false;
   bool done_ = false;
   std::string buffer_;
 };
+
+// Removes the temporary files of the outputs being written, for a signal
+// handler that ends the process: only async-signal-safe calls.
+void RemoveOutputTemporaries() noexcept;
 
 }  // namespace tarvex

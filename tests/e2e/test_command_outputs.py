@@ -1,14 +1,17 @@
 """The files the commands write, under a file size limit (ulimit -f) and to
 a standard output that takes nothing: the command exits 1 with the
 system's reason, an old file stays as it was and no temporary file is
-left; the process is not killed by SIGXFSZ."""
+left; the process is not killed by SIGXFSZ. A command ended by a signal
+removes its temporary file."""
 
 import glob
 import os
 import resource
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 
 from list_files import list_file
 from tmux_harness import run_tests, E2EFailure
@@ -78,6 +81,40 @@ def a_standard_output_that_takes_nothing_is_told(binary):
         shutil.rmtree(folder)
 
 
+def a_command_ended_by_a_signal_leaves_no_temporary_file(binary):
+    """Ctrl-C or a kill while print writes a long PDF: the process ends by
+    the signal, the old PDF is whole and its temporary file gone."""
+    folder = data_folder()
+    try:
+        with open(os.path.join(folder, "LPT1.PRN"), "wb") as f:
+            f.write(b"".join(b"LINE %d OF A LONG PRINTOUT WITH SOME TEXT ON IT\r\n" % i
+                             for i in range(120000)))
+        target = os.path.join(folder, "LPT1.pdf")
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with open(target, "wb") as f:
+                f.write(b"the old file")
+            p = subprocess.Popen([binary, "-C", folder, "print"], stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 30
+            while not glob.glob(os.path.join(folder, "*.tmp")):
+                if p.poll() is not None or time.monotonic() > deadline:
+                    raise E2EFailure("%s: no temporary file seen while printing" % sig.name)
+                time.sleep(0.005)
+            p.send_signal(sig)
+            rc = p.wait(timeout=30)
+            if rc != -sig:
+                raise E2EFailure("%s: ended with %d" % (sig.name, rc))
+            with open(target, "rb") as f:
+                if f.read() != b"the old file":
+                    raise E2EFailure("%s: the old file changed" % sig.name)
+            left = glob.glob(os.path.join(folder, "*.tmp"))
+            if left:
+                raise E2EFailure("%s: left %r" % (sig.name, left))
+    finally:
+        shutil.rmtree(folder)
+
+
 if __name__ == "__main__":
     run_tests(a_file_size_limit_fails_the_output_and_keeps_the_old_file,
-              a_standard_output_that_takes_nothing_is_told)
+              a_standard_output_that_takes_nothing_is_told,
+              a_command_ended_by_a_signal_leaves_no_temporary_file)
