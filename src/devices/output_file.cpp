@@ -50,6 +50,21 @@ void ReleaseTemp(int slot) {
   g_temps[slot].used.store(false);
 }
 
+// The file that writing to `path` makes or replaces: for a link, the file
+// it leads to, also when that is not there yet (a dangling link is followed
+// as the shell's ">" follows it).
+std::filesystem::path LinkTarget(const std::filesystem::path& path) {
+  std::filesystem::path target = TextFileWriter::FinalTarget(path);
+  std::error_code ec;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec));
+       ++hops) {
+    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target.lexically_normal();
+}
+
 }  // namespace
 
 void RemoveOutputTemporaries() noexcept {
@@ -66,7 +81,7 @@ OutputFile::OutputFile(std::filesystem::path path) : name_(std::move(path)) {
     fd_ = STDOUT_FILENO;
     return;
   }
-  target_ = TextFileWriter::FinalTarget(name_);
+  target_ = LinkTarget(name_);
   struct stat old {};
   const bool hadOld = ::stat(target_.c_str(), &old) == 0;
   if (hadOld && !S_ISREG(old.st_mode)) {

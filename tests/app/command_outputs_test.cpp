@@ -171,6 +171,13 @@ TEST(CommandOutputs, ModesLinksFifosAndFilesThatMayNotBeWritten) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(s.ReadFile(std::string("sub/") + o.name).size(), written.size());
     EXPECT_EQ(FilesIn(s.dir / "sub"), std::set<std::string>{o.name});
+    // Also a link to a file that is not there yet.
+    const fs::path dangling = s.dir / ("dangling" + fs::path(o.name).extension().string());
+    fs::create_symlink(std::string("sub/made") + fs::path(o.name).extension().string(), dangling);
+    r = RunTo(s, o, dangling);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(fs::file_size(s.dir / "sub" / ("made" + fs::path(o.name).extension().string())), written.size());
 
     // A file the user may not write is not replaced.
     ASSERT_EQ(::chmod((s.dir / o.name).c_str(), 0444), 0);
