@@ -105,7 +105,7 @@ TEST(FailedSave, TellsTheReasonAndKeepsTheOldFileAndTheChanges) {
     // still in the store.
     EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
-    EXPECT_FALSE(s.FileExists("DATA1.LIS.tmp"));
+    EXPECT_TRUE(s.TempFiles().empty());
     EXPECT_EQ(s.rs->list.EpsRank[1], 42);
     EXPECT_TRUE(ListHasUnsavedChanges(*s.rs));
   }
