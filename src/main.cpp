@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "devices/output_file.h"
 #include "session/run_state.h"
 #include "terminal/cp437.h"
 #include "terminal/curses_backend.h"
@@ -34,6 +35,25 @@ namespace {
   std::_Exit(128 + number);
 }
 
+// A command ended by Ctrl-C, a hang-up or a termination signal removes the
+// temporary file of the output it was writing, then ends by the signal.
+void OnCommandEndSignal(int number) {
+  tarvex::RemoveOutputTemporaries();
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+constexpr int kCommandEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void SetCommandEndSignals(void (*handler)(int)) {
+  for (const int number : kCommandEndSignals) {
+    struct sigaction current {};
+    ::sigaction(number, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) continue;  // ignored by whoever started us (nohup)
+    std::signal(number, handler);
+  }
+}
+
 std::optional<std::string> Environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
@@ -44,10 +64,16 @@ std::optional<std::string> Environment(const char* name) {
 
 int main(int argc, char** argv) {
   std::set_terminate(OnTerminate);
+  // A file size limit (ulimit -f) fails the write that meets it, which the
+  // commands report, instead of killing the process in the middle of it.
+  std::signal(SIGXFSZ, SIG_IGN);
+  SetCommandEndSignals(OnCommandEndSignal);
   const tarvex::CommandEnvironment env{std::filesystem::current_path(), Environment("TARVEX_DIR"),
                                        tarvex::Cp437ToUnicode, std::cout, std::cerr};
   const tarvex::CommandLineResult commandLine = tarvex::RunCommandLine(argc, argv, env);
   if (commandLine.exitCode) return *commandLine.exitCode;
+  // The screen program handles these signals itself.
+  SetCommandEndSignals(SIG_DFL);
 
   std::optional<tarvex::CursesBackend> backend;
   try {

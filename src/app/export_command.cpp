@@ -1,5 +1,4 @@
 // tarvex export: a list, its analysis or the indicator readings as CSV.
-#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -7,6 +6,7 @@
 #include "app/commands.h"
 #include "prices/price_file_name.h"
 #include "base/failure.h"
+#include "devices/output_file.h"
 #include "store/list_csv.h"
 
 namespace tarvex {
@@ -46,10 +46,9 @@ int RunExport(const ExportOptions& o, const CommandContext& ctx) {
     if (!ctx.out) throw RunFailure("cannot write standard output");
     return 0;
   }
-  std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
-  file << text.str();
-  file.close();
-  if (!file) throw RunFailure("cannot write " + o.output);
+  OutputFile file(o.output);
+  file.Write(text.str());
+  file.Commit();
   return 0;
 }
 

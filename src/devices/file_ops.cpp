@@ -37,6 +37,8 @@ FileOps* active = &systemOps;
 
 FileOps& ActiveFileOps() { return *active; }
 
+FileOps& SystemFileOps() { return systemOps; }
+
 ScopedFileOps::ScopedFileOps(FileOps& ops) : previous_(active) { active = &ops; }
 
 ScopedFileOps::~ScopedFileOps() { active = previous_; }

@@ -26,6 +26,8 @@ class FileOps {
 // The operations in force: the system's, or a test's while a
 // ScopedFileOps lives.
 FileOps& ActiveFileOps();
+// The system's, whatever is in force.
+FileOps& SystemFileOps();
 
 // Puts `ops` in force for the scope; the previous ones come back after it.
 class ScopedFileOps {

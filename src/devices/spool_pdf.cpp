@@ -4,10 +4,11 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "base/failure.h"
+#include "devices/cairo_output.h"
+#include "devices/output_file.h"
 
 namespace tarvex {
 
@@ -19,12 +20,6 @@ constexpr double kPageHeight = 792;
 constexpr double kMarginX = 18;
 constexpr double kMarginY = 18;
 constexpr const char* kFontFamily = "DejaVu Sans Mono";
-
-cairo_status_t WriteToStream(void* closure, const unsigned char* data, unsigned int length) {
-  return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
-}
 
 struct SurfaceDone {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
@@ -58,13 +53,11 @@ void DrawPage(cairo_t* cr, const SpoolPage& page, const GlyphTable& glyphOf) {
 
 void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::path& path,
                    const GlyphTable& glyphOf) {
-  const bool toStdout = path == "-";
-  std::FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw RunFailure("cannot write " + path.string());
-  cairo_status_t status;
+  OutputFile out(path);
+  CairoOutput sink(out);
   {
     std::unique_ptr<cairo_surface_t, SurfaceDone> surface(
-        cairo_pdf_surface_create_for_stream(WriteToStream, file, kPageWidth, kPageHeight));
+        cairo_pdf_surface_create_for_stream(CairoOutput::Write, &sink, kPageWidth, kPageHeight));
     std::unique_ptr<cairo_t, ContextDone> cr(cairo_create(surface.get()));
     cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
@@ -75,12 +68,9 @@ void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::p
     }
     cr.reset();
     cairo_surface_finish(surface.get());
-    status = cairo_surface_status(surface.get());
+    sink.Check(cairo_surface_status(surface.get()));
   }
-  const bool closed = toStdout ? std::fflush(file) == 0 : std::fclose(file) == 0;
-  if (status != CAIRO_STATUS_SUCCESS || !closed) {
-    throw RunFailure("cannot write " + path.string());
-  }
+  out.Commit();
 }
 
 }  // namespace tarvex

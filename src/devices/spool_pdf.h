@@ -11,8 +11,9 @@
 
 namespace tarvex {
 
-// Writes `pages` to `path` ("-" is standard output). Throws RunFailure when
-// the file cannot be written.
+// Writes `pages` to `path` ("-" is standard output) as an OutputFile: a
+// file that cannot be written throws FileFailure with the system's reason
+// and an old file stays as it was.
 void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::path& path,
                    const GlyphTable& glyphOf);
 

@@ -9,6 +9,7 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "devices/file_ops.h"
+#include "devices/temp_file.h"
 
 namespace tarvex {
 
@@ -139,16 +140,9 @@ std::filesystem::path TextFileWriter::TempPath(const std::filesystem::path& targ
   return temp;
 }
 
-namespace {
-
-// Whether the user may write the old file. Checked by its mode bits as
-// well as by access(), since a privileged user passes access() also for a
-// file that nobody is meant to write.
-bool MayReplace(const std::filesystem::path& target, const struct stat& st) {
+bool MayReplaceFile(const std::filesystem::path& target, const struct stat& st) {
   return ::access(target.c_str(), W_OK) == 0 && (st.st_mode & 0222) != 0;
 }
-
-}  // namespace
 
 std::filesystem::path TextFileWriter::FinalTarget(const std::filesystem::path& path) {
   std::error_code ec;
@@ -157,31 +151,29 @@ std::filesystem::path TextFileWriter::FinalTarget(const std::filesystem::path& p
   return ec ? path : resolved;
 }
 
-TextFileWriter::TextFileWriter(std::filesystem::path path)
-    : target_(FinalTarget(std::move(path))), temp_(TempPath(target_)) {
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  // As far as the process may give them; owner first: a change of owner
+  // clears the set-id bits.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  ::fchmod(fd, old.st_mode & 07777);
+}
+
+TextFileWriter::TextFileWriter(std::filesystem::path path) : target_(FinalTarget(std::move(path))) {
   struct stat old {};
   const bool hadOld = ::stat(target_.c_str(), &old) == 0;
-  if (hadOld && !MayReplace(target_, old)) {
+  if (hadOld && !MayReplaceFile(target_, old)) {
     throw FileFailure("Path/File access error: " + target_.filename().string(), EACCES);
   }
-  FileOps& ops = ActiveFileOps();
-  do {
-    fd_ = ops.Open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) {
-    // Nothing was created that needs removing.
-    const int err = errno;
-    throw FileFailure(std::string("Path/File access error: ") + std::strerror(err), err);
-  }
-  if (hadOld) {
-    // The new file takes the old one's owner, group and permissions, as far
-    // as the process may give them (owner first: a change of owner clears
-    // the set-id bits).
-    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-    }
-    ::fchmod(fd_, old.st_mode & 07777);
-  }
+  // A temporary file of this writer's own: another save of the same file
+  // at the same time has its own, and a file or link planted under a
+  // temporary name is never written through. Nothing is created on failure.
+  TempFile temp = CreateTempFile(target_);
+  fd_ = temp.fd;
+  temp_ = std::move(temp.path);
+  // The new file takes the old one's owner, group and permissions.
+  if (hadOld) KeepOwnerAndMode(fd_, old);
 }
 
 TextFileWriter::~TextFileWriter() {

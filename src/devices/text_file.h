@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "base/print_target.h"
 
@@ -92,8 +93,9 @@ class TextFileReader {
 };
 
 // Writes a text file with the item operations of a print target; lines end
-// with CR LF and there is no wrap. The bytes go to a temporary file beside
-// the target (its name with ".tmp" added). Commit() makes it durable and
+// with CR LF and there is no wrap. The bytes go to a temporary file of the
+// writer's own beside the target ("<name>.<unique>.tmp", created new, see
+// temp_file.h). Commit() makes it durable and
 // renames it over the target, so the target always holds either its old or
 // its complete new content. A failure throws FileFailure and removes the
 // temporary file; so does destroying the writer before Commit().
@@ -123,7 +125,11 @@ class TextFileWriter : public PrintTarget {
   void Finish();
 
   const std::filesystem::path& Target() const { return target_; }
+  // The temporary file being written.
+  const std::filesystem::path& Temporary() const { return temp_; }
 
+  // The fixed temporary name earlier versions wrote through ("<name>.tmp");
+  // no writer uses it now, the start-up removes it where a run left it.
   static std::filesystem::path TempPath(const std::filesystem::path& target);
   // The file that writing to `path` replaces: the path itself, or for a
   // symbolic link the file it leads to.
@@ -142,5 +148,14 @@ class TextFileWriter : public PrintTarget {
   std::string buffer_;
   int column_ = 1;
 };
+
+// The new file of a replaced one takes its owner, group and permission
+// bits, as far as the process may give them.
+void KeepOwnerAndMode(int fd, const struct stat& old);
+
+// Whether the user may replace the existing file `target` (its stat in
+// `st`): by access() and by its mode bits, since a privileged user passes
+// access() also for a file that nobody is meant to write.
+bool MayReplaceFile(const std::filesystem::path& target, const struct stat& st);
 
 }  // namespace tarvex

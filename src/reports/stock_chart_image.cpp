@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "base/failure.h"
+#include "devices/cairo_output.h"
+#include "devices/output_file.h"
 #include "store/list_csv.h"
 
 namespace tarvex {
@@ -154,12 +155,6 @@ void DrawChart(cairo_t* cr, const StockChart& c) {
   cairo_stroke(cr);
 }
 
-void Check(cairo_surface_t* surface, const std::filesystem::path& path) {
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    throw RunFailure("cannot write " + path.string());
-  }
-}
-
 }  // namespace
 
 std::optional<ImageKind> ImageKindOf(const std::filesystem::path& path) {
@@ -175,35 +170,40 @@ std::optional<ImageKind> ImageKindOf(const std::filesystem::path& path) {
 void WriteChartImage(const std::vector<StockChart>& charts, const std::filesystem::path& path,
                      ImageKind kind) {
   if (charts.empty()) throw RunFailure("no chart to draw");
-  std::unique_ptr<cairo_surface_t, SurfaceDone> surface;
-  switch (kind) {
-    case ImageKind::Png:
-      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kChartWidth, kChartHeight));
-      break;
-    case ImageKind::Svg:
-      surface.reset(cairo_svg_surface_create(path.c_str(), kChartWidth, kChartHeight));
-      break;
-    case ImageKind::Pdf:
-      surface.reset(cairo_pdf_surface_create(path.c_str(), kChartWidth, kChartHeight));
-      break;
-  }
-  Check(surface.get(), path);
+  OutputFile out(path);
+  CairoOutput sink(out);
   {
-    std::unique_ptr<cairo_t, ContextDone> cr(cairo_create(surface.get()));
-    for (const auto& chart : charts) {
-      DrawChart(cr.get(), chart);
-      cairo_show_page(cr.get());
-      if (kind != ImageKind::Pdf) break;
+    std::unique_ptr<cairo_surface_t, SurfaceDone> surface;
+    switch (kind) {
+      case ImageKind::Png:
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kChartWidth, kChartHeight));
+        break;
+      case ImageKind::Svg:
+        surface.reset(cairo_svg_surface_create_for_stream(CairoOutput::Write, &sink, kChartWidth,
+                                                          kChartHeight));
+        break;
+      case ImageKind::Pdf:
+        surface.reset(cairo_pdf_surface_create_for_stream(CairoOutput::Write, &sink, kChartWidth,
+                                                          kChartHeight));
+        break;
     }
-  }
-  if (kind == ImageKind::Png) {
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-      throw RunFailure("cannot write " + path.string());
+    sink.Check(cairo_surface_status(surface.get()));
+    {
+      std::unique_ptr<cairo_t, ContextDone> cr(cairo_create(surface.get()));
+      for (const auto& chart : charts) {
+        DrawChart(cr.get(), chart);
+        cairo_show_page(cr.get());
+        if (kind != ImageKind::Pdf) break;
+      }
     }
+    if (kind == ImageKind::Png) {
+      cairo_surface_flush(surface.get());
+      sink.Check(cairo_surface_write_to_png_stream(surface.get(), CairoOutput::Write, &sink));
+    }
+    cairo_surface_finish(surface.get());
+    sink.Check(cairo_surface_status(surface.get()));
   }
-  cairo_surface_finish(surface.get());
-  Check(surface.get(), path);
+  out.Commit();
 }
 
 }  // namespace tarvex

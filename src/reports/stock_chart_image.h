@@ -26,8 +26,9 @@ std::optional<ImageKind> ImageKindOf(const std::filesystem::path& path);
 constexpr int kChartWidth = 800;
 constexpr int kChartHeight = 500;
 
-// Writes the charts to `path`, one page each (PNG and SVG hold one chart).
-// Throws RunFailure when the file cannot be written.
+// Writes the charts to `path`, one page each (PNG and SVG hold one chart),
+// as an OutputFile: a file that cannot be written throws FileFailure with
+// the system's reason and an old file stays as it was.
 void WriteChartImage(const std::vector<StockChart>& charts, const std::filesystem::path& path,
                      ImageKind kind);
 

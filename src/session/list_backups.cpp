@@ -10,6 +10,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "devices/temp_file.h"
 #include "session/notices.h"
 #include "store/list_file.h"
 
@@ -40,15 +41,17 @@ void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to
     errno = EINVAL;
     Fail("not a regular file");
   }
-  std::filesystem::path temp = to;
-  temp += ".tmp";
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (out < 0) {
-    const int err = errno;
+  // A temporary file of this copy's own, created new (see temp_file.h).
+  TempFile created;
+  try {
+    created = CreateTempFile(to, 0600, SystemFileOps());
+  } catch (const FileFailure& failure) {
     ::close(in);
-    errno = err;
+    errno = failure.error;
     Fail("create");
   }
+  const int out = created.fd;
+  const std::filesystem::path& temp = created.path;
   auto failBoth = [&](const char* what) {
     const int err = errno;
     ::close(in);

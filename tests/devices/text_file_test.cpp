@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "base/failure.h"
@@ -14,6 +17,13 @@ namespace tarvex {
 namespace {
 
 using testing::Session;
+namespace fs = std::filesystem;
+
+std::set<std::string> FilesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 enum class Read { Item, Number, Line };
 
@@ -118,7 +128,7 @@ TEST(TextFileWriter, WritesPrintItemsWithCrLf) {
     out.Commit();
   }
   EXPECT_EQ(s.ReadFile("OUT.TXT"), "AB 12    X\r\n  1.50,\r\n");
-  EXPECT_FALSE(s.FileExists("OUT.TXT.tmp"));
+  EXPECT_EQ(FilesIn(s.dir), std::set<std::string>{"OUT.TXT"});
 }
 
 TEST(TextFileWriter, OldFileStaysUntilCommit) {
@@ -128,11 +138,11 @@ TEST(TextFileWriter, OldFileStaysUntilCommit) {
     TextFileWriter out(s.rs->File("OUT.TXT"));
     out.PrintText(std::string(10000, 'n'));  // more than one buffer's worth
     EXPECT_EQ(s.ReadFile("OUT.TXT"), "old");
-    EXPECT_TRUE(s.FileExists("OUT.TXT.tmp"));
+    EXPECT_EQ(FilesIn(s.dir).size(), 2u);  // the file and its temporary
     // Destroyed without Commit: abandoned.
   }
   EXPECT_EQ(s.ReadFile("OUT.TXT"), "old");
-  EXPECT_FALSE(s.FileExists("OUT.TXT.tmp"));
+  EXPECT_EQ(FilesIn(s.dir), std::set<std::string>{"OUT.TXT"});
 
   {
     TextFileWriter out(s.rs->File("OUT.TXT"));
@@ -140,7 +150,7 @@ TEST(TextFileWriter, OldFileStaysUntilCommit) {
     out.Commit();
   }
   EXPECT_EQ(s.ReadFile("OUT.TXT"), "new");
-  EXPECT_FALSE(s.FileExists("OUT.TXT.tmp"));
+  EXPECT_EQ(FilesIn(s.dir), std::set<std::string>{"OUT.TXT"});
 }
 
 TEST(TextFileWriter, FailuresLeaveNoTemporaryFile) {
@@ -154,10 +164,66 @@ TEST(TextFileWriter, FailuresLeaveNoTemporaryFile) {
   TextFileWriter out(s.rs->File("BUSY.TXT"));
   out.PrintText("new");
   EXPECT_THROW(out.Commit(), RunFailure);
-  EXPECT_FALSE(s.FileExists("BUSY.TXT.tmp"));
+  EXPECT_EQ(FilesIn(s.dir), std::set<std::string>{"BUSY.TXT"});
   EXPECT_EQ(s.ReadFile("BUSY.TXT/keep"), "k");
   // A writer that failed takes no more items.
   EXPECT_THROW(out.PrintText("x"), RunFailure);
+}
+
+TEST(TextFileWriter, TwoWritersOfOneFileAtOnceEachWriteTheirOwnTemporary) {
+  // Two saves of the same file at the same time: whichever renames last
+  // wins, but the file is always one of the two whole contents, and both
+  // saves succeed.
+  Session s;
+  const std::string texts[2] = {std::string(20000, 'a') + "end a", std::string(30000, 'b') + "end b"};
+  for (int round = 0; round < 100; ++round) {
+    int failures = 0;
+    auto save = [&](int which) {
+      try {
+        TextFileWriter out(s.rs->File("OUT.TXT"));
+        for (std::size_t at = 0; at < texts[which].size(); at += 1000) {
+          out.PrintText(std::string_view(texts[which]).substr(at, 1000));
+        }
+        out.Commit();
+      } catch (const RunFailure&) {
+        ++failures;
+      }
+    };
+    std::thread first(save, 0);
+    std::thread second(save, 1);
+    first.join();
+    second.join();
+    const std::string got = s.ReadFile("OUT.TXT");
+    ASSERT_TRUE(got == texts[0] || got == texts[1]) << "round " << round << ": " << got.size() << " bytes";
+    ASSERT_EQ(failures, 0) << "round " << round;
+    ASSERT_EQ(FilesIn(s.dir), std::set<std::string>{"OUT.TXT"}) << "round " << round;
+  }
+}
+
+TEST(TextFileWriter, APlantedTemporaryNameIsNeverWrittenThrough) {
+  // A link or a file under the names a temporary could have had is left
+  // as it is; the save goes to a new file of its own.
+  Session s;
+  s.WriteFile("victim", "the victim");
+  s.WriteFile("OUT.TXT", "old");
+  fs::create_symlink(s.dir / "victim", s.dir / "OUT.TXT.tmp");
+  s.WriteFile("OUT.TXT.tmp.tmp", "planted");
+  {
+    TextFileWriter out(s.rs->File("OUT.TXT"));
+    out.PrintText(std::string(10000, 'n'));
+    // Beside the target, a name of its own.
+    std::set<std::string> names = FilesIn(s.dir);
+    ASSERT_EQ(names.size(), 5u);
+    for (const char* name : {"victim", "OUT.TXT", "OUT.TXT.tmp", "OUT.TXT.tmp.tmp"}) names.erase(name);
+    EXPECT_TRUE(names.begin()->starts_with("OUT.TXT.")) << *names.begin();
+    out.PrintText("new");
+    out.Commit();
+  }
+  EXPECT_EQ(s.ReadFile("OUT.TXT"), std::string(10000, 'n') + "new");
+  EXPECT_FALSE(fs::is_symlink(s.dir / "OUT.TXT"));
+  EXPECT_EQ(s.ReadFile("victim"), "the victim");
+  EXPECT_TRUE(fs::is_symlink(s.dir / "OUT.TXT.tmp"));
+  EXPECT_EQ(s.ReadFile("OUT.TXT.tmp.tmp"), "planted");
 }
 
 }  // namespace

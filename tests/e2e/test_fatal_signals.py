@@ -3,6 +3,7 @@ SIGABRT, SIGALRM, SIGUSR1, SIGUSR2) give the terminal back first and still
 end it by the signal; a file size limit (SIGXFSZ) does not kill a save: the
 save fails and says so."""
 
+import glob
 import signal
 
 from tmux_harness import TmuxSession, run_tests, E2EFailure
@@ -60,7 +61,7 @@ def file_size_limit_fails_the_save_and_says_so(binary):
         check_terminal_restored(t)
         if t.read_file("DATA1.LIS") != original:
             raise E2EFailure("DATA1.LIS changed")
-        leftovers = [n for n in ("DATA1.LIS.tmp",) if t.exists(n)]
+        leftovers = glob.glob(t.path("*.tmp"))
         if leftovers:
             raise E2EFailure("left behind: %r" % leftovers)
 

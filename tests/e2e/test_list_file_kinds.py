@@ -4,6 +4,7 @@ permissions and a link as a link, refuses a file the user may not write,
 and tells of a full disk (a 64 KB tmpfs, where the machine lets us mount
 one)."""
 
+import glob
 import os
 import stat
 import subprocess
@@ -83,8 +84,9 @@ def a_save_keeps_the_mode_and_the_link(binary):
             raise E2EFailure("DATA1.LIS is no longer a link")
         if b"ALPHA,BETA,GAMMA," not in t.read_file("lists/MINE.LIS"):
             raise E2EFailure("the link's target was not saved")
-        if t.exists("DATA1.LIS.tmp") or t.exists("lists/MINE.LIS.tmp"):
-            raise E2EFailure("a temporary file was left")
+        left = glob.glob(t.path("*.tmp")) + glob.glob(t.path("lists/*.tmp"))
+        if left:
+            raise E2EFailure("a temporary file was left: %r" % left)
 
 
 def a_file_the_user_may_not_write_is_not_replaced(binary):
@@ -134,8 +136,9 @@ def a_full_disk_is_told(binary):
                 raise E2EFailure("exit status %d" % rc)
             if t.read_file("disk/DATA1.LIS") != original:
                 raise E2EFailure("DATA1.LIS changed")
-            if t.exists("disk/DATA1.LIS.tmp"):
-                raise E2EFailure("the temporary file was left")
+            left = glob.glob(t.path("disk/*.tmp"))
+            if left:
+                raise E2EFailure("the temporary file was left: %r" % left)
         finally:
             # The program ends before the disk goes; the folder is removed after.
             subprocess.run(t._tmux("kill-server"), stdout=subprocess.DEVNULL,

@@ -1,5 +1,5 @@
 // A save the system refuses (a full disk, no free inodes, a read-only file
-// system, a folder in the way of the temporary file, a file size limit)
+// system, a file size limit)
 // says so on row 24 with the system's reason, leaves the old file whole and
 // keeps the changes in the store, so that the exit asks about them. (The
 // save after an import is told too; save_fault_test walks it.)
@@ -105,25 +105,40 @@ TEST(FailedSave, TellsTheReasonAndKeepsTheOldFileAndTheChanges) {
     // still in the store.
     EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
-    EXPECT_FALSE(s.FileExists("DATA1.LIS.tmp"));
+    EXPECT_TRUE(s.TempFiles().empty());
     EXPECT_EQ(s.rs->list.EpsRank[1], 42);
     EXPECT_TRUE(ListHasUnsavedChanges(*s.rs));
   }
 }
 
-TEST(FailedSave, AFolderInTheWayOfTheTemporaryFileIsTold) {
-  Session s;
-  s.backend.keepPauseScreens = true;
-  const std::string file = SavedListText(3, 4, 1);
-  s.WriteFile("DATA1.LIS", file);
-  std::filesystem::create_directory(s.dir / "DATA1.LIS.tmp");
-  s.Keys({"1"});
-  EnterEpsOfFirstStock(s);
-  s.Keys({ESC, "n"});  // the exit asks, and N leaves without saving
-  EXPECT_TRUE(s.Run());
-  EXPECT_EQ(Row24AtPause(s, "LIST NOT SAVED"), "LIST NOT SAVED: IS A DIRECTORY");
-  EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
-  EXPECT_TRUE(std::filesystem::is_directory(s.dir / "DATA1.LIS.tmp"));
+TEST(FailedSave, NamesPlantedWhereTheTemporaryFileWentAreNotWrittenThrough) {
+  // A folder or a link to another file under the fixed temporary name of
+  // earlier versions: the save makes a temporary file of its own, the
+  // victim stays as it was (the start-up removes the link itself).
+  struct Case {
+    const char* what;
+    bool link;
+  };
+  for (const Case& c : {Case{"a folder", false}, Case{"a link to another file", true}}) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    const std::string file = SavedListText(3, 4, 1);
+    s.WriteFile("DATA1.LIS", file);
+    s.WriteFile("victim", "the victim");
+    if (c.link) {
+      std::filesystem::create_symlink(s.dir / "victim", s.dir / "DATA1.LIS.tmp");
+    } else {
+      std::filesystem::create_directory(s.dir / "DATA1.LIS.tmp");
+    }
+    s.Keys({"1"});
+    EnterEpsOfFirstStock(s);
+    EXPECT_FALSE(s.Run());
+    EXPECT_EQ(LoadedList(s.ReadFile("DATA1.LIS")).EpsRank[1], 42);
+    EXPECT_FALSE(std::filesystem::is_symlink(s.dir / "DATA1.LIS"));
+    EXPECT_EQ(s.ReadFile("victim"), "the victim");
+    EXPECT_EQ(std::filesystem::is_directory(s.dir / "DATA1.LIS.tmp"), !c.link);
+    EXPECT_FALSE(std::filesystem::is_symlink(s.dir / "DATA1.LIS.tmp"));
+  }
 }
 
 TEST(FailedSave, TheSortOfAllListsSaysSoToo) {

@@ -58,6 +58,24 @@ TEST(ListBackups, TheFirstSaveOfADayKeepsTheFileItReplaces) {
   EXPECT_EQ(s.ReadFile("backups/DATA1-2026-12-20.LIS"), original);
 }
 
+TEST(ListBackups, ALinkPlantedWhereTheCopyWasWrittenIsNotFollowed) {
+  // Earlier versions wrote the copy through backups/DATAn-<day>.LIS.tmp.
+  const std::string original = SavedListText(3, 4, 1);
+  Session s;
+  s.WriteFile("DATA1.LIS", original);
+  s.WriteFile("victim", "the victim");
+  fs::create_directory(s.dir / "backups");
+  fs::create_symlink(s.dir / "victim", s.dir / "backups/DATA1-2026-12-20.LIS.tmp");
+  ScopedBackupDay day("2026-12-20");
+  s.Keys({"1"});
+  s.Keys(EpsEntry("42"));
+  EXPECT_FALSE(s.Run());
+  EXPECT_EQ(s.ReadFile("victim"), "the victim");
+  EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS"}));
+  EXPECT_FALSE(fs::is_symlink(s.dir / "backups/DATA1-2026-12-20.LIS"));
+  EXPECT_EQ(s.ReadFile("backups/DATA1-2026-12-20.LIS"), original);
+}
+
 TEST(ListBackups, ARestoredBackupLoadsAsTheListWas) {
   // The README's way back: copy the backup over the list file.
   const std::string original = SavedListText(3, 4, 1);

@@ -81,8 +81,8 @@ TEST(ListFileKinds, ALinkIsSavedThroughToItsTarget) {
     EXPECT_TRUE(fs::is_symlink(s.dir / "DATA1.LIS"));
     EXPECT_EQ(fs::read_symlink(s.dir / "DATA1.LIS"), target);
     EXPECT_EQ(LoadedList(s.ReadFile(target)).EpsRank[1], 42);
-    EXPECT_FALSE(fs::exists(s.dir / "DATA1.LIS.tmp"));
-    EXPECT_FALSE(fs::exists(s.dir / (std::string(target) + ".tmp")));
+    EXPECT_TRUE(s.TempFiles().empty());
+    EXPECT_TRUE(s.TempFiles(fs::path(target).parent_path().string()).empty());
   }
 }
 
@@ -103,7 +103,7 @@ TEST(ListFileKinds, AFileTheUserMayNotWriteIsNotReplaced) {
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
   EXPECT_EQ(ModeOf(s.dir / "DATA1.LIS"), 0444u);
   EXPECT_EQ(s.rs->list.EpsRank[1], 42);  // kept for another try
-  EXPECT_FALSE(s.FileExists("DATA1.LIS.tmp"));
+  EXPECT_TRUE(s.TempFiles().empty());
 }
 
 // A list file that is no list file: the load ends at once with "NO STOCKS

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -142,7 +143,7 @@ TEST(InterruptedSave, AKillAtAnyStepOfTheSortOfAllListsIsPutRightAtTheNextStart)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save ended before the kill";
     for (const std::string& name : FilesIn(s.dir)) {
-      if (name.find(".LIS.") != std::string::npos) leftoverKinds.insert(name.substr(name.find(".LIS.") + 5));
+      if (name.find(".LIS.") != std::string::npos) leftoverKinds.insert(name.ends_with(".tmp") ? "tmp" : name.substr(name.find(".LIS.") + 5));
     }
 
     const SaveRecovery recovery = RecoverInterruptedSave(s.dir);
@@ -159,6 +160,78 @@ TEST(InterruptedSave, AKillAtAnyStepOfTheSortOfAllListsIsPutRightAtTheNextStart)
   // The kills met every kind of leftover, and some lists had to be put back.
   EXPECT_EQ(leftoverKinds, (std::set<std::string>{"tmp", "bak"}));
   EXPECT_GT(putBack, 0);
+}
+
+// Runs `work` in a child process under KillingOps that ends it at its
+// `killAt`-th file operation; true when it was ended there, false when the
+// work was done first.
+template <class Work>
+bool KilledAt(int killAt, Work work) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    KillingOps ops;
+    ops.killAt = killAt;
+    ScopedFileOps scope(ops);
+    work();
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(InterruptedSave, ARepairKilledAtAnyStepIsFinishedByTheNextStart) {
+  Lists before;
+  for (int n = 1; n <= 3; ++n) before[n - 1] = UnsortedList(n);
+  auto killedSave = [&](int k) {
+    auto s = std::make_unique<Session>();
+    WriteLists(*s, before);
+    EXPECT_TRUE(KilledAt(k, [&] {
+      s->Keys(kSortAllLists);
+      s->Run();
+    }));
+    return s;
+  };
+  // The steps of the save without a kill.
+  KillingOps saveSteps;
+  {
+    Session s;
+    WriteLists(s, before);
+    ScopedFileOps scope(saveSteps);
+    s.Keys(kSortAllLists);
+    s.Run();
+  }
+  int repairsCut = 0;
+  int putBackCut = 0;
+  for (int k = 1; k <= saveSteps.calls; ++k) {
+    // The repair of what this kill of the save leaves, uncut.
+    Lists expected;
+    SaveRecovery uncut;
+    {
+      auto s = killedSave(k);
+      KillingOps counting;
+      {
+        ScopedFileOps scope(counting);
+        uncut = RecoverInterruptedSave(s->dir);
+      }
+      expected = ReadLists(*s);
+      if (uncut == SaveRecovery::Nothing) continue;
+      // Now the same repair killed at each of its steps, then the next
+      // start's repair.
+      for (int j = 1; j <= counting.calls; ++j) {
+        SCOPED_TRACE("save killed at step " + std::to_string(k) + ", repair at step " + std::to_string(j));
+        auto cut = killedSave(k);
+        ASSERT_TRUE(KilledAt(j, [&] { RecoverInterruptedSave(cut->dir); }));
+        ++repairsCut;
+        if (uncut == SaveRecovery::PutBack) ++putBackCut;
+        RecoverInterruptedSave(cut->dir);
+        EXPECT_EQ(ReadLists(*cut), expected);
+        EXPECT_EQ(FilesIn(cut->dir), (std::set<std::string>{"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}));
+      }
+    }
+  }
+  EXPECT_GT(putBackCut, 10);
+  EXPECT_GT(repairsCut, putBackCut);
 }
 
 TEST(InterruptedSave, TheStartUpPutsTheListsBackAndSaysSoBeforeTheTitle) {
@@ -188,15 +261,26 @@ TEST(InterruptedSave, TheStartUpPutsTheListsBackAndSaysSoBeforeTheTitle) {
   EXPECT_EQ(s.rs->list.StockNames[1], "C1");  // list 1 as it was, loaded
 }
 
-TEST(InterruptedSave, ALoneTemporaryFileIsRemovedQuietly) {
+TEST(InterruptedSave, LeftoverTemporaryFilesAreRemovedQuietly) {
+  // What killed saves and backup copies leave, old names and new; other
+  // files that end in .tmp are the user's and stay.
   const std::string list = UnsortedList(1);
   Session s;
   s.WriteFile("DATA1.LIS", list);
-  s.WriteFile("DATA1.LIS.tmp", "half a save");
+  fs::create_directory(s.dir / "backups");
+  for (const char* name : {"DATA1.LIS.tmp", "DATA1.LIS.x7Qm2aZ0.tmp", "DATA2.LIS.0aZ9bY8c.tmp",
+                           "DATA1.LIS.bak.k3X9aQ1b.tmp", "backups/DATA1-2026-12-20.LIS.p0o9i8u7.tmp",
+                           "backups/DATA3-2026-12-21.LIS.tmp", "notes.tmp", "DATA1.LIS.mine.tmp",
+                           "backups/mine.tmp", "backups/DATA1-2026-12-19.LIS"}) {
+    s.WriteFile(name, "half a save");
+  }
   EXPECT_FALSE(s.Run({"1"}));
   EXPECT_EQ(s.backend.pauses.front(), 3000);  // no notice before the title
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), list);
-  EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS"}));
+  EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS", "notes.tmp", "DATA1.LIS.mine.tmp"}));
+  std::set<std::string> backups;
+  for (const auto& entry : fs::directory_iterator(s.dir / "backups")) backups.insert(entry.path().filename().string());
+  EXPECT_EQ(backups, (std::set<std::string>{"mine.tmp", "DATA1-2026-12-19.LIS"}));
 }
 
 }  // namespace

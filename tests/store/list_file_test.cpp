@@ -85,7 +85,7 @@ TEST(WriteList, FreshStoreAsListOne) {
   EXPECT_EQ(sl.PeriodCount, 1);
   EXPECT_EQ(sl.StockCount, 0);
   for (int slot = 1; slot <= 30; ++slot) EXPECT_EQ(sl.StockNames[slot], "----");
-  EXPECT_FALSE(s.FileExists("DATA1.LIS.tmp"));
+  EXPECT_TRUE(s.TempFiles().empty());
 
   // The status line: 64 blanks from column 1, the words at column 29 in
   // blinking yellow, the cursor hidden, the colour left at 30 on 0.

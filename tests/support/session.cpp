@@ -71,6 +71,16 @@ bool Session::FileExists(const std::string& name) const {
   return std::filesystem::exists(dir / name);
 }
 
+std::vector<std::string> Session::TempFiles(const std::string& folder) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".tmp")) names.push_back(name);
+  }
+  return names;
+}
+
 std::string Session::Row(int r) const {
   std::string s = RawRow(r);
   while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -43,6 +43,9 @@ class Session {
   void WriteFile(const std::string& name, const std::string& bytes);
   std::string ReadFile(const std::string& name) const;
   bool FileExists(const std::string& name) const;
+  // The names ending in ".tmp" in the folder `folder` of the working
+  // directory (the directory itself by default): temporary files left.
+  std::vector<std::string> TempFiles(const std::string& folder = "") const;
   // Bytes the printer received.
   std::string Printer() const { return FileExists("LPT1.PRN") ? ReadFile("LPT1.PRN") : ""; }
 
