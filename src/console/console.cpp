@@ -138,6 +138,14 @@ void Console::CutTypeAhead() {
 
 void Console::RunPendingEvents() {
   if (holdDepth_ > 0) return;
+  // A handler that acts during a pause does its own work, reads and pauses
+  // by the rules of any other work; the pause's bound holds again after it.
+  struct OutsidePause {
+    int& depth;
+    int saved;
+    ~OutsidePause() { depth = saved; }
+  } outside{pauseDepth_, pauseDepth_};
+  pauseDepth_ = 0;
   for (;;) {
     if (pendingF1_ > 0 && f1Enabled_ && !inF1_ && f1Handler_) {
       --pendingF1_;

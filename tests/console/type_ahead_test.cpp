@@ -233,5 +233,22 @@ TEST(TypeAhead, APauseCutsWhatWaitsToFifteenAndKeepsNoMore) {
   }
 }
 
+TEST(TypeAhead, AnEventKeyHandlerDuringAPauseReadsByTheRulesOfReading) {
+  // F1 is pressed during a pause; its handler reads a pasted line, which
+  // arrives whole, and the pause goes on with its own bound.
+  Session s;
+  Console& con = s.rs->con;
+  std::string line;
+  con.SetEventHandlers([&] { line = con.ReadLine(""); }, [] {});
+  con.EnableF1();
+  const std::string pasted = Repeated("0123456789", 40);
+  s.backend.typedDuringPauses.push_back({100, F1});
+  s.Paste(pasted + "\r");
+  con.Pause(1000);
+  EXPECT_EQ(line, pasted);
+  EXPECT_EQ(s.backend.bells, 0);
+  EXPECT_EQ(s.backend.slept, 1000);
+}
+
 }  // namespace
 }  // namespace tarvex
