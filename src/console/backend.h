@@ -2,6 +2,7 @@
 // the scripted backend of the tests implement it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,11 +27,19 @@ class Backend {
   virtual void Present(const ScreenModel& screen) = 0;
   // A key the user has typed, if any; never waits.
   virtual std::optional<Key> PollKey() = 0;
-  // Keys already typed that the program has not asked for, looked at
+  // A key already typed that the program has not asked for, looked at
   // between two steps so that event keys act at once. Never waits. The
   // terminal looks at its input here at most every few milliseconds; its
-  // waits and pauses look at once.
+  // waits and pauses look at once. Keys are taken one at a time, as the
+  // program makes room for them: what it does not take yet stays in the
+  // terminal's own input queue.
   virtual std::optional<Key> ReadAvailable() = 0;
+  // Every key typed so far and not yet handed out, at this moment: those the
+  // backend holds and those waiting in the terminal's input queue, each
+  // given to `take` in the order typed. Never waits; keys that arrive
+  // meanwhile are left for later. A pause begins with it to cut what waits,
+  // key by key, so that a long burst is never held whole.
+  virtual void TakeAllTyped(const std::function<void(const Key&)>& take) = 0;
   // Blocks until a key comes.
   virtual Key WaitKey() = 0;
   // Sleeps for a pause of `counts` (3000 is the title pause). Returns early

@@ -105,24 +105,47 @@ void Console::Absorb(const Key& key) {
     ++pendingF1_;
   } else if (key == kKeyF2) {
     pendingF2_ = true;
-  } else if (typeAhead_.size() < kTypeAheadLimit) {
+  } else if (pauseDepth_ == 0 || typeAhead_.size() < kPauseLimit) {
     typeAhead_.push_back(key);
   } else {
-    // The keyboard buffer is full: the key is dropped with a beep, one beep
-    // for a burst of them.
+    // A pause's keyboard buffer is full: the key is dropped with a beep,
+    // one beep for the pause.
     if (!droppedKey_) backend_.Bell();
     droppedKey_ = true;
   }
 }
 
 void Console::CheckEvents() {
-  droppedKey_ = false;
-  while (auto key = backend_.ReadAvailable()) Absorb(*key);
+  // Outside a pause keys are read only while there is room for them; during
+  // one every key is read, so that those beyond the bound are dropped as
+  // they come and event keys are seen.
+  while (pauseDepth_ > 0 || typeAhead_.size() < kHeldLimit) {
+    const std::optional<Key> key = backend_.ReadAvailable();
+    if (!key) break;
+    Absorb(*key);
+  }
   RunPendingEvents();
+}
+
+void Console::CutTypeAhead() {
+  if (typeAhead_.size() > kPauseLimit) {
+    typeAhead_.resize(kPauseLimit);
+    if (!droppedKey_) backend_.Bell();
+    droppedKey_ = true;
+  }
+  backend_.TakeAllTyped([this](const Key& key) { Absorb(key); });
 }
 
 void Console::RunPendingEvents() {
   if (holdDepth_ > 0) return;
+  // A handler that acts during a pause does its own work, reads and pauses
+  // by the rules of any other work; the pause's bound holds again after it.
+  struct OutsidePause {
+    int& depth;
+    int saved;
+    ~OutsidePause() { depth = saved; }
+  } outside{pauseDepth_, pauseDepth_};
+  pauseDepth_ = 0;
   for (;;) {
     if (pendingF1_ > 0 && f1Enabled_ && !inF1_ && f1Handler_) {
       --pendingF1_;
@@ -296,7 +319,14 @@ std::string Console::ReadField(std::string_view prompt, bool questionMark) {
 // ---- pauses and events ----------------------------------------------------
 
 void Console::Pause(int counts) {
-  CheckEvents();
+  if (pauseDepth_ == 0) droppedKey_ = false;
+  ++pauseDepth_;
+  struct Depth {
+    int& depth;
+    ~Depth() { --depth; }
+  } depth{pauseDepth_};
+  CutTypeAhead();
+  RunPendingEvents();
   if (beforeWait_) beforeWait_();
   backend_.Present(screen_);
   int left = counts;

@@ -93,16 +93,27 @@ class Console : public PrintTarget {
   bool IsEvent(const Key& key);
   void Absorb(const Key& key);
   void RunPendingEvents();
+  // The start of a pause: what waits, held here or still in the terminal,
+  // is cut to the pause's bound.
+  void CutTypeAhead();
 
   Backend& backend_;
   ScreenModel screen_;
   int fg_ = 7;
   int bg_ = 0;
-  // Keys typed ahead, at most as many as the PC's keyboard buffer held;
-  // F1 and F2 are counted apart and never dropped.
-  static constexpr std::size_t kTypeAheadLimit = 15;
+  // Keys typed ahead. While the program reads or works they are taken from
+  // the backend only as room is made, at most kHeldLimit here (the terminal
+  // backend reads at most 256 at once besides, so that the program holds at
+  // most 4,096); the rest wait in the terminal's input queue, and none is
+  // lost. A pause cuts what waits to kPauseLimit, as many as the PC's
+  // keyboard buffer held, and keeps no more of the keys typed during it:
+  // a burst of stray keys then costs at most fifteen answers. F1 and F2 are
+  // counted apart and never dropped.
+  static constexpr std::size_t kHeldLimit = 4096 - 256;
+  static constexpr std::size_t kPauseLimit = 15;
   std::deque<Key> typeAhead_;
-  bool droppedKey_ = false;  // a key was dropped in this burst
+  int pauseDepth_ = 0;       // pauses under way (F1's notice pauses inside one)
+  bool droppedKey_ = false;  // a key was dropped in this pause
 
   std::function<void()> beforeWait_;
   std::function<void()> f1Handler_;

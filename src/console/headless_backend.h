@@ -13,6 +13,7 @@ class HeadlessBackend : public Backend {
   void Present(const ScreenModel&) override {}
   std::optional<Key> PollKey() override { return std::nullopt; }
   std::optional<Key> ReadAvailable() override { return std::nullopt; }
+  void TakeAllTyped(const std::function<void(const Key&)>&) override {}
   Key WaitKey() override { throw RunFailure("No keyboard"); }
   int Sleep(int) override { return 0; }
   void Frame(const ScreenModel&) override {}

@@ -32,9 +32,14 @@ namespace {
 
 CursesBackend* g_active = nullptr;
 
-// Keys waiting in the backend before it stops reading the terminal; the
-// rest stays in the terminal's own input buffer until the program catches up.
-constexpr std::size_t kQueueLimit = 256;
+// The terminal is read only when no key read before waits in the backend,
+// at most this many bytes (so keys) at once: the rest stays in the
+// terminal's own input queue until the program catches up.
+constexpr std::size_t kReadSize = 256;
+// Keys held while the terminal is too small to show the program. The
+// terminal is read on meanwhile so that Ctrl-C is seen; beyond these keys
+// are dropped.
+constexpr std::size_t kTooSmallHold = 4096;
 
 // PC colour number 0..7 (black, blue, green, cyan, red, magenta, brown,
 // white) to the curses colour.
@@ -407,15 +412,15 @@ bool CursesBackend::CheckEnd() {
   return true;
 }
 
-void CursesBackend::ReadInput() {
-  char buffer[256];
-  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+std::size_t CursesBackend::ReadInput(std::size_t most, const std::function<void(Key)>& take) {
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, std::min(most, sizeof buffer));
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   if (n <= 0) {
     // End of file or an error (EIO once the terminal hangs up): no more
     // keys will ever come.
     closed_ = true;
-    return;
+    return 0;
   }
   lastByte_ = Clock::now();
   std::vector<Key> keys;
@@ -429,8 +434,19 @@ void CursesBackend::ReadInput() {
       suspendTyped_ = true;  // Ctrl-Z, acted on once this input is read
       continue;
     }
-    queue_.push_back(std::move(key));
+    take(std::move(key));
   }
+  return static_cast<std::size_t>(n);
+}
+
+void CursesBackend::Queue(Key key) {
+  if (queue_.size() < kTooSmallHold) {
+    queue_.push_back(std::move(key));
+    droppedKey_ = false;
+    return;
+  }
+  if (!droppedKey_) Bell();
+  droppedKey_ = true;
 }
 
 void CursesBackend::WaitOnce(Clock::time_point deadline) {
@@ -446,7 +462,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   int wakeIndex = -1;
   // Keys held while the terminal is too small are read on all the same,
   // so that Ctrl-C is seen.
-  if (queue_.size() < kQueueLimit || TooSmall()) {
+  if (queue_.empty() || TooSmall()) {
     inputIndex = static_cast<int>(count);
     fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
   }
@@ -480,7 +496,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   if (ready > 0 && inputIndex >= 0) {
     const short events = fds[inputIndex].revents;
     if ((events & POLLIN) != 0) {
-      ReadInput();
+      ReadInput(kReadSize, [this](Key key) { Queue(std::move(key)); });
     } else if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       closed_ = true;
     }
@@ -493,7 +509,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
   if (decoder_.Pending() && Clock::now() >= lastByte_ + escapeDelay_) {
     std::vector<Key> keys;
     decoder_.Flush(keys);
-    for (Key& key : keys) queue_.push_back(std::move(key));
+    for (Key& key : keys) Queue(std::move(key));
   }
 }
 
@@ -524,6 +540,31 @@ std::optional<Key> CursesBackend::ReadAvailable() {
     if (CheckEnd()) return std::nullopt;
   }
   return TakeKey();
+}
+
+void CursesBackend::TakeAllTyped(const std::function<void(const Key&)>& take) {
+  // While the terminal is too small its keys wait, never acted on unseen.
+  if (CheckEnd() || screen_ == nullptr || TooSmall()) return;
+  while (!queue_.empty()) {
+    const Key key = std::move(queue_.front());
+    queue_.pop_front();
+    take(key);
+  }
+  // What the terminal holds now, read through; what comes after is left.
+  int pending = 0;
+  if (::ioctl(STDIN_FILENO, FIONREAD, &pending) == 0 && pending > 0) {
+    auto left = static_cast<std::size_t>(pending);
+    while (left > 0) {
+      const std::size_t n = ReadInput(left, [&take](Key key) { take(key); });
+      if (n == 0) break;
+      left -= std::min(left, n);
+    }
+  }
+  lastLook_ = Clock::now();
+  if (suspendTyped_) {
+    suspendTyped_ = false;
+    Suspend();
+  }
 }
 
 Key CursesBackend::WaitKey() {

@@ -26,6 +26,7 @@
 #include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -81,6 +82,7 @@ class CursesBackend final : public Backend {
   void Present(const ScreenModel& screen) override;
   std::optional<Key> PollKey() override;
   std::optional<Key> ReadAvailable() override;
+  void TakeAllTyped(const std::function<void(const Key&)>& take) override;
   Key WaitKey() override;
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
@@ -108,7 +110,13 @@ class CursesBackend final : public Backend {
   // One wait in poll() until input, a signal, the escape delay, or
   // `deadline` (Clock::time_point::max() for no deadline); handles them.
   void WaitOnce(Clock::time_point deadline);
-  void ReadInput();
+  // One read of at most `most` bytes of input, decoded; Ctrl-C and Ctrl-Z
+  // are noted, every other key goes to `take`. Returns the bytes read (0 at
+  // the end of the input or when nothing could be read).
+  std::size_t ReadInput(std::size_t most, const std::function<void(Key)>& take);
+  // Into the queue; while the terminal is too small (keys are then read on
+  // so that Ctrl-C is seen) a full queue drops the key with one beep.
+  void Queue(Key key);
   // Throws the end of the run if it has come and the stack is not already
   // unwinding; tells whether the run is ending.
   bool CheckEnd();
@@ -123,6 +131,7 @@ class CursesBackend final : public Backend {
   bool closed_ = false;
   bool interrupted_ = false;  // Ctrl-C typed
   bool suspendTyped_ = false;  // Ctrl-Z typed
+  bool droppedKey_ = false;    // a key typed while too small was dropped
 
   ScreenModel latest_;
   bool haveModel_ = false;

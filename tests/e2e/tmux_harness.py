@@ -152,8 +152,8 @@ class TmuxSession:
         self.tmux("send-keys", "-t", self.target(), *keys)
 
     def type(self, text):
-        """Types text literally."""
-        self.tmux("send-keys", "-t", self.target(), "-l", text)
+        """Types text literally (also a text that starts with "-")."""
+        self.tmux("send-keys", "-t", self.target(), "-l", "--", text)
 
     def target(self):
         return "%s:0.0" % self.session_name()

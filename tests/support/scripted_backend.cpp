@@ -2,18 +2,50 @@
 
 namespace tarvex::testing {
 
-std::optional<Key> ScriptedBackend::PollKey() {
-  if (script_.empty()) return std::nullopt;
-  Key k = script_.front();
+void ScriptedBackend::PushBurst(const std::vector<Key>& keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) script_.push_back({keys[i], i + 1 < keys.size()});
+}
+
+Key ScriptedBackend::NextScriptKey() {
+  ScriptKey first = script_.front();
   script_.pop_front();
-  return k;
+  bool more = first.withNext;
+  while (more && !script_.empty()) {
+    more = script_.front().withNext;
+    arrived_.push_back(script_.front().key);
+    script_.pop_front();
+  }
+  return first.key;
+}
+
+std::optional<Key> ScriptedBackend::PollKey() {
+  if (!arrived_.empty()) {
+    Key k = arrived_.front();
+    arrived_.pop_front();
+    return k;
+  }
+  if (script_.empty()) return std::nullopt;
+  return NextScriptKey();
 }
 
 Key ScriptedBackend::WaitKey() {
+  if (!arrived_.empty()) {
+    Key k = arrived_.front();
+    arrived_.pop_front();
+    return k;
+  }
   if (script_.empty()) throw ScriptEnded{};
-  Key k = script_.front();
-  script_.pop_front();
-  return k;
+  return NextScriptKey();
+}
+
+void ScriptedBackend::TakeAllTyped(const std::function<void(const Key&)>& take) {
+  while (!arrived_.empty()) {
+    const Key k = arrived_.front();
+    arrived_.pop_front();
+    take(k);
+  }
+  if (!typedBetweenSteps) return;
+  while (auto k = typedBetweenSteps()) take(*k);
 }
 
 std::optional<Key> ScriptedBackend::ReadAvailable() {

@@ -17,8 +17,13 @@ struct ScriptEnded {};
 
 class ScriptedBackend : public Backend {
  public:
-  void Push(const Key& key) { script_.push_back(key); }
+  void Push(const Key& key) { script_.push_back({key, false}); }
+  // A burst (a paste): the keys arrive all at once when the program asks
+  // for the first of them, and the others then wait as typed keys do.
+  void PushBurst(const std::vector<Key>& keys);
   std::size_t KeysLeft() const { return script_.size(); }
+  // Keys that have arrived and wait to be read.
+  std::size_t KeysWaiting() const { return arrived_.size(); }
 
   void Present(const ScreenModel& screen) override {
     ++presents;
@@ -30,6 +35,9 @@ class ScriptedBackend : public Backend {
   // type a key between two steps through `typedBetweenSteps`.
   std::optional<Key> ReadAvailable() override;
   std::function<std::optional<Key>()> typedBetweenSteps;
+  // Hands out the keys that have arrived, then what `typedBetweenSteps`
+  // gives until it gives nothing.
+  void TakeAllTyped(const std::function<void(const Key&)>& take) override;
   // Keys typed during pauses, in order. Each arrives `after` counts into the
   // pause it falls in and cuts that sleep short, as on the terminal: Sleep
   // returns the counts still to sleep and the key is read between steps.
@@ -56,8 +64,15 @@ class ScriptedBackend : public Backend {
   bool keepPauseScreens = false;
 
  private:
-  std::deque<Key> script_;
-  std::deque<Key> arrived_;  // typed during a pause, not yet read
+  struct ScriptKey {
+    Key key;
+    bool withNext;  // the next key arrives with this one
+  };
+  // The next key of the script; the rest of its burst arrives with it.
+  Key NextScriptKey();
+
+  std::deque<ScriptKey> script_;
+  std::deque<Key> arrived_;  // typed (in a burst, during a pause), not yet read
   ScreenModel lastPresented_;
 };
 

@@ -41,6 +41,13 @@ void Session::Keys(const std::vector<std::string>& parts) {
   }
 }
 
+void Session::Paste(const std::string& text) {
+  std::vector<Key> keys;
+  keys.reserve(text.size());
+  for (char c : text) keys.emplace_back(1, c);
+  backend.PushBurst(keys);
+}
+
 bool Session::Run() {
   try {
     RunProgram(*rs);

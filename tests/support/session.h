@@ -32,6 +32,9 @@ class Session {
   // any other text one key per character.
   void Keys(std::initializer_list<std::string> parts);
   void Keys(const std::vector<std::string>& parts);
+  // Adds a paste to the script: its characters arrive all at once, when the
+  // program asks for the first of them.
+  void Paste(const std::string& text);
 
   // Runs the whole program from start-up until it exits or the script is
   // used up. Returns true when the program ended by itself (ESC).
