@@ -101,6 +101,17 @@ void InvalidDateNotice(RunState& rs) {
   con.MoveCursor(std::nullopt, 1, true);
 }
 
+void FutureDateNotice(RunState& rs) {
+  Console& con = rs.con;
+  static constexpr std::string_view kText = "DATE IS IN THE FUTURE";
+  con.Beep();
+  con.TabTo(33);
+  con.PrintText(kText);
+  con.Pause(kNoticePause);
+  EraseNoticeAndReply(rs, 33, static_cast<int>(kText.size()), 20);
+  con.MoveCursor(std::nullopt, 1, true);
+}
+
 void AskYesNo(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
@@ -185,6 +196,15 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text) {
   // A day with a fraction (20.5) lies within the month and drops it here.
   const std::int32_t yearPart = *year * 10000;
   return static_cast<float>(Floor(yearPart + static_cast<double>(month) * 100 + day));
+}
+
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text) {
+  const std::optional<float> date = CheckDate(rs, text);
+  if (date && InFuture(*date)) {
+    FutureDateNotice(rs);
+    return std::nullopt;
+  }
+  return date;
 }
 
 }  // namespace tarvex

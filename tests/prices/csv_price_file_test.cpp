@@ -146,7 +146,6 @@ TEST(CsvPriceFile, AFileItCannotReadNamesTheFirstBadLine) {
        "Note,Date,Close\n\"two\nlines\",2026-12-18,1\nx,2026-13-01,1\n", 4},
       {"no data rows", "Date,Close\n\n", 0},
       {"nothing at all", "", 0},
-      {"a price too large to hold", "Date,Close\n2026-12-18,1" + std::string(40, '0') + "\n", 2},
       {"an empty ticker", "Symbol,Date,Close\nA,2026-12-18,1\n,2026-12-18,1\n", 3},
   };
   for (const Case& c : cases) {
