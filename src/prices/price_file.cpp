@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,16 @@ constexpr int kEndOfFile = 26;  // Ctrl-Z
 // the whole line reads below this number.
 constexpr float kSlashedLineLimit = 860000;
 constexpr int kLongDateDigits = 8;
+
+// The whole line read as one number, as the file's format is told by it;
+// a line beyond the binary32 range reads as the largest number.
+float LineValue(std::string_view line) {
+  try {
+    return TextToNumber(line);
+  } catch (const RunFailure&) {
+    return std::numeric_limits<float>::max();
+  }
+}
 
 [[noreturn]] void FailWith(const char* what, int error) {
   throw RunFailure(std::string(what) + ": " + std::strerror(error));
@@ -118,7 +129,7 @@ DateStyle DetectDateStyle(std::string_view line) {
   for (int i = 0; i < 4; ++i) {
     const int c = static_cast<unsigned char>(line[i]);
     if (c < '0') return DateStyle::Slashed;
-    if (c > '9' && TextToNumber(line) < kSlashedLineLimit) return DateStyle::Slashed;
+    if (c > '9' && LineValue(line) < kSlashedLineLimit) return DateStyle::Slashed;
   }
   return DateStyle::Numeric;
 }
@@ -160,7 +171,7 @@ PriceFile::PriceFile(PriceLineReader& lines, DateCheck checkDate)
 void PriceFile::FindFirstDataLine() {
   do {
     line_ = lines_.ReadLine();
-  } while (TextToNumber(line_) == 0);
+  } while (LineValue(line_) == 0);
 }
 
 void PriceFile::AnalyseFormat() {
