@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "session/control_transfers.h"
 #include "store/date_window.h"
+#include "store/price_rule.h"
 
 namespace tarvex {
 
@@ -167,6 +168,18 @@ void BottomRowNotice(RunState& rs, const std::string& text) {
   con.PrintText(LeftPart(text, 79));
   con.Pause(kNoticePause);
   con.SetColour(7, 0);
+}
+
+void BadPriceNotice(RunState& rs) {
+  const StockList& sl = rs.list;
+  const std::optional<BadPrice> bad = FindBadPrice(sl);
+  if (!bad) return;
+  const float date = sl.PeriodDates[bad->period];
+  std::string text = "PRICE OUT OF RANGE: LIST " + std::to_string(RoundToWhole(sl.CurrentList)) +
+                     ", STOCK " + std::to_string(bad->slot) + " (" + sl.StockNames[bad->slot] +
+                     "), PERIOD " + std::to_string(bad->period);
+  if (IsRealDate(date)) text += " (" + DateText(date) + ")";
+  BottomRowNotice(rs, text);
 }
 
 void SaveFailedNotice(RunState& rs, const std::exception& failure) {

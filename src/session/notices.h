@@ -56,6 +56,11 @@ std::string FailureReason(const std::exception& failure);
 // row) in yellow, with a beep and a pause.
 void BottomRowNotice(RunState& rs, const std::string& text);
 
+// When the list in memory holds a price out of range (a list file can bring
+// one in), "PRICE OUT OF RANGE: LIST n, STOCK s (NAME), PERIOD p (date)" on
+// row 24 as BottomRowNotice shows it; nothing otherwise.
+void BadPriceNotice(RunState& rs);
+
 // Checks a date typed as MM/DD/YY or MM/DD/YYYY. Returns it as the whole
 // number YYMMDD, or no value after the invalid-format or invalid-date
 // notice. A four-digit year must lie within the date window (1986..2085);
