@@ -201,6 +201,18 @@ StockResult PriceFor(const StockSource& src, CalendarDay day) {
   return r;
 }
 
+// A line for each stock: its name, its file and what it was missing.
+std::string WhatWasMissing(const std::vector<StockSource>& sources,
+                           const std::vector<StockResult>& results) {
+  std::string text;
+  for (std::size_t s = 1; s < results.size(); ++s) {
+    text += "\n  " + sources[s].stock;
+    if (!sources[s].file.empty()) text += " (" + sources[s].file + ")";
+    text += ": " + (results[s].missing.empty() ? sources[s].problem : results[s].missing);
+  }
+  return text;
+}
+
 // The period of `day` with every stock's close for it: a new period after
 // the list's last one or, when `day` lies in the week (Monday to Sunday) of
 // the last period and not before its date, that period again, dated `day`
@@ -223,7 +235,7 @@ std::vector<StockResult> AddPeriod(StockList& sl, const std::vector<StockSource>
   if (std::none_of(results.begin() + 1, results.end(), [](const StockResult& r) {
         return r.used.has_value();
       })) {
-    throw Refused("no stock got a price for " + DayText(day));
+    throw Refused("no stock got a price for " + DayText(day) + ":" + WhatWasMissing(sources, results));
   }
   const int k = updated ? periods : PlaceNewPeriod(sl, date);
   sl.PeriodDates[k] = date;
@@ -281,7 +293,10 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
           std::to_string(without) + " of " + std::to_string(count) + " weeks without a close";
     }
   }
-  if (!anyPriced) throw Refused("no stock got a price on or before " + DayText(day));
+  if (!anyPriced) {
+    throw Refused("no stock got a price on or before " + DayText(day) + ":" +
+                  WhatWasMissing(sources, results));
+  }
   sl.PeriodCount = static_cast<float>(count);
   return results;
 }
