@@ -235,7 +235,8 @@ std::vector<StockResult> AddPeriod(StockList& sl, const std::vector<StockSource>
   if (std::none_of(results.begin() + 1, results.end(), [](const StockResult& r) {
         return r.used.has_value();
       })) {
-    throw Refused("no stock got a price for " + DayText(day) + ":" + WhatWasMissing(sources, results));
+    throw Refused("no stock got a price for " + DayText(day) + ":" +
+                  WhatWasMissing(sources, results));
   }
   const int k = updated ? periods : PlaceNewPeriod(sl, date);
   sl.PeriodDates[k] = date;

@@ -28,16 +28,15 @@ bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 // through a buffer of one chunk.
 class ByteSource {
  public:
-  explicit ByteSource(std::string_view bytes) : view_(bytes), size_(bytes.size()) {}
+  explicit ByteSource(std::string_view bytes) : window_(bytes), size_(bytes.size()) {}
   ByteSource(int fd, std::size_t size) : fd_(fd), size_(size) {}
 
   bool AtEnd() { return Peek() < 0; }
   int Peek() {
-    if (pos_ >= size_) return -1;
-    if (fd_ >= 0 && (pos_ < bufStart_ || pos_ >= bufStart_ + buf_.size())) Fill();
-    if (fd_ >= 0 && pos_ >= bufStart_ + buf_.size()) return -1;
-    const char c = fd_ >= 0 ? buf_[pos_ - bufStart_] : view_[pos_];
-    return static_cast<unsigned char>(c);
+    // Unsigned: an offset before the window wraps round past its size.
+    const std::size_t at = pos_ - windowStart_;
+    if (at < window_.size()) return static_cast<unsigned char>(window_[at]);
+    return Refill();
   }
   int Get() {
     const int c = Peek();
@@ -48,7 +47,9 @@ class ByteSource {
   void Seek(std::size_t offset) { pos_ = offset; }
 
  private:
-  void Fill() {
+  // The chunk from the offset, or -1 at the end.
+  int Refill() {
+    if (fd_ < 0 || pos_ >= size_) return -1;
     buf_.resize(kChunk);
     std::size_t got = 0;
     while (got < buf_.size()) {
@@ -59,17 +60,22 @@ class ByteSource {
       if (n == 0) break;  // shorter than it was: what is there
       got += static_cast<std::size_t>(n);
     }
-    buf_.resize(got);
-    bufStart_ = pos_;
-    if (got == 0) size_ = pos_;
+    buf_.resize(std::min(got, size_ - pos_));
+    windowStart_ = pos_;
+    window_ = buf_;
+    if (window_.empty()) {
+      size_ = pos_;
+      return -1;
+    }
+    return static_cast<unsigned char>(window_[0]);
   }
 
-  std::string_view view_;
+  std::string_view window_;  // the bytes from windowStart_ held now
+  std::size_t windowStart_ = 0;
   int fd_ = -1;
   std::size_t size_;
   std::size_t pos_ = 0;
   std::string buf_;
-  std::size_t bufStart_ = 0;
 };
 
 // One field as the reader sees it: its first kFieldKeep characters (for a
