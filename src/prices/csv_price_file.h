@@ -3,8 +3,9 @@
 // date, the closing price and (in a file of many stocks) the ticker are
 // read; the rows come back sorted by date, one per day.
 //
-// No screen: the reader takes the file's bytes and gives its daily closes,
-// or a CsvError with the number of the first line it cannot read.
+// No screen: the reader takes the file's bytes (or an open file, read in
+// chunks) and gives its daily closes, or a CsvError with the number of the
+// first line it cannot read.
 #pragma once
 
 #include <cstdint>
