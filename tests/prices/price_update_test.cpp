@@ -116,6 +116,23 @@ TEST(PriceEntry, APriceThatCannotBeOneIsAskedAgain) {
   }
 }
 
+// At the bottom of the screen, where each prompt scrolls the rows above.
+TEST(PriceEntry, APriceRefusedOnTheLastRowIsAskedAgainThere) {
+  NoticeBench b;
+  b.session.WriteFile("DATA1.LIS", FixtureFile(30, 10));
+  std::vector<std::string> keys = {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER};
+  for (int i = 1; i <= 21; ++i) keys.push_back(ENTER);
+  keys.insert(keys.end(), {"1E30", ENTER, "8", ENTER, "9", ENTER});
+  Type(b.backend, keys);
+  RunProgramOn(b.rs);
+  const StockList& sl = b.rs.list;
+  EXPECT_EQ(sl.PriceTable[22][11], 8.0f);
+  EXPECT_EQ(sl.PriceTable[23][11], 9.0f);
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(b.rs.con.Screen().RowText(r).find("1E30"), std::string::npos) << r;
+  }
+}
+
 TEST(PriceEntry, TheLargestPriceIsTaken) {
   NoticeBench b;
   b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
