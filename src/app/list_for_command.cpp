@@ -20,10 +20,11 @@ void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int lis
   EmptySlotsAbove(sl);
 }
 
-void CheckPricesForCommand(const StockList& sl, int list) {
+void CheckPricesForCommand(const StockList& sl, int list, const GlyphTable& glyphOf) {
   if (const std::optional<BadPrice> bad = FindBadPrice(sl)) {
     throw RunFailure("list " + std::to_string(list) + " (" + ListFileName(sl.CurrentList) +
-                     "), " + BadPriceText(sl, *bad) + "; nothing written");
+                     "), " + BadPriceText(sl, *bad, Utf8Text(sl.StockNames[bad->slot], glyphOf)) +
+                     "; nothing written");
   }
 }
 

@@ -35,14 +35,15 @@ std::optional<BadPrice> FindBadPrice(const StockList& sl) {
   return std::nullopt;
 }
 
-std::string BadPriceText(const StockList& sl, const BadPrice& bad) {
+std::string BadPriceText(const StockList& sl, const BadPrice& bad, std::string_view name) {
   const float date = sl.PeriodDates[bad.period];
-  std::string text = "stock " + std::to_string(bad.slot) + " (" + sl.StockNames[bad.slot] +
+  std::string text = "stock " + std::to_string(bad.slot) + " (" +
+                     std::string(name.empty() ? std::string_view(sl.StockNames[bad.slot]) : name) +
                      "), period " + std::to_string(bad.period);
   text += IsRealDate(date) ? " (" + DateText(date) + ")" : " (no date)";
   std::string value = NumberToText(bad.value);
   if (!value.empty() && value.front() == ' ') value.erase(0, 1);
-  return text + ": price " + value + " is out of range (a price is at most 999,999.99)";
+  return text + ": price " + value + " is out of range (-999,999.99 to 999,999.99)";
 }
 
 }  // namespace tarvex

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/stock_list.h"
 
@@ -33,8 +34,9 @@ struct BadPrice {
 // slot then period order; no value when every price keeps the rule.
 std::optional<BadPrice> FindBadPrice(const StockList& sl);
 
-// "stock 2 (CHIPS-CHPS(O)), period 5 (12/18/26): price 1E+30 is out of
-// range" with the period's date in the stored form's MM/DD/YY.
-std::string BadPriceText(const StockList& sl, const BadPrice& bad);
+// "stock 2 (NAME), period 5 (12/18/26): price 1E+30 is out of range ..."
+// with the period's date as MM/DD/YY and `name` standing for the stock's
+// name (the name as stored when empty).
+std::string BadPriceText(const StockList& sl, const BadPrice& bad, std::string_view name = {});
 
 }  // namespace tarvex

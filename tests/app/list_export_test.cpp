@@ -287,7 +287,7 @@ TEST(ListExport, APriceOutOfRangeIsNamedAndNothingWritten) {
     StockList sl = SmallList();
     sl.PriceTable[2][2] = v.price;
     SaveAs(s, sl, 1);
-    const std::string says = std::string("list 1 (DATA1.LIS), stock 2 (Caf\x82-CAFE(N)), period 2 "
+    const std::string says = std::string("list 1 (DATA1.LIS), stock 2 (Café-CAFE(N)), period 2 "
                                          "(12/18/26): price ") +
                              v.text + " is out of range";
     const std::vector<std::vector<std::string>> commands = {
