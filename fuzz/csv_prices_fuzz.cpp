@@ -12,6 +12,7 @@
 #include "prices/csv_import.h"
 #include "prices/weekly_closes.h"
 #include "store/date_window.h"
+#include "store/price_rule.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < closes.size(); ++i) {
       FUZZ_CHECK(ParseDay(std::to_string(closes[i].day), DateForm::Compact) == closes[i].day);
       FUZZ_CHECK(std::isfinite(closes[i].close) && closes[i].close > 0);
+      FUZZ_CHECK(!StoredPriceOutOfRange(closes[i].close));
       if (i > 0) FUZZ_CHECK(closes[i - 1].day < closes[i].day);
     }
     // Into a list without dated periods, and into one dated every week of

@@ -4,6 +4,7 @@
 
 #include "analysis/buy_sell_engine.h"
 #include "base/conversions.h"
+#include "base/failure.h"
 
 namespace tarvex {
 
@@ -12,8 +13,14 @@ void WriteAnalysisCsv(StockList sl, const CsvNaming& naming, std::ostream& out) 
   out << "list,slot,name,ticker,action,time,projection,projected,mean,last,beta\r\n";
   const int stocks = std::min(std::max(RoundToWhole(sl.StockCount), 0), kMaxStocks);
   for (int s = 1; s <= stocks; ++s) {
-    AnalyseStock(sl, ar, s);
     const std::string& name = sl.StockNames[s];
+    try {
+      AnalyseStock(sl, ar, s);
+    } catch (const RunFailure& e) {
+      throw RunFailure("list " + std::to_string(naming.list) + ", stock " + std::to_string(s) +
+                       " (" + Utf8Text(name, naming.glyphOf) + "): the analysis failed: " +
+                       e.what());
+    }
     out << naming.list << ',' << s << ',' << CsvField(Utf8Text(name, naming.glyphOf)) << ','
         << CsvField(Utf8Text(naming.tickerOf(name), naming.glyphOf)) << ',';
     if (ar.PricedPeriods[s] == 0) {

@@ -41,6 +41,7 @@ StockChart ChartOf(const StockList& sl, const AnalysisResults& ar, int list, int
 int RunChart(const ChartOptions& o, const CommandContext& ctx) {
   StockList sl;
   ReadListForCommand(sl, ctx.dir, o.list);
+  CheckPricesForCommand(sl, o.list, ctx.glyphOf);
   const int stocks = RoundToWhole(sl.StockCount);
   if (!o.all && (o.stock < 1 || o.stock > stocks)) {
     ctx.err << "tarvex: list " << o.list << " has " << stocks << " stocks; no stock " << o.stock
@@ -55,7 +56,13 @@ int RunChart(const ChartOptions& o, const CommandContext& ctx) {
   AnalysisResults ar;
   std::vector<StockChart> charts;
   for (int s = o.all ? 1 : o.stock; s <= (o.all ? stocks : o.stock); ++s) {
-    AnalyseStock(analysed, ar, s);
+    try {
+      AnalyseStock(analysed, ar, s);
+    } catch (const RunFailure& e) {
+      throw RunFailure("list " + std::to_string(o.list) + ", stock " + std::to_string(s) + " (" +
+                       Utf8Text(sl.StockNames[s], ctx.glyphOf) +
+                       "): the analysis failed: " + e.what());
+    }
     charts.push_back(ChartOf(sl, ar, o.list, s, ctx.glyphOf));
   }
   if (charts.empty()) throw RunFailure("list " + std::to_string(o.list) + " has no stocks");

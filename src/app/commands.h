@@ -34,5 +34,8 @@ void AddImportCommand(CLI::App& app, CommandRun& chosen);
 // with the constant tables filled. Throws RunFailure naming the file.
 struct StockList;
 void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int list);
+// Refuses a list holding a price out of range (store/price_rule.h): throws
+// RunFailure naming the list, the stock (slot and name) and the period.
+void CheckPricesForCommand(const StockList& sl, int list, const GlyphTable& glyphOf);
 
 }  // namespace tarvex

@@ -29,6 +29,7 @@ int RunExport(const ExportOptions& o, const CommandContext& ctx) {
   naming.tickerOf = [](std::string_view name) { return TickerOf(name).value_or(""); };
   naming.glyphOf = ctx.glyphOf;
 
+  if (!o.indicators) CheckPricesForCommand(sl, o.list, ctx.glyphOf);
   std::ostringstream text;
   if (o.indicators) {
     WriteIndicatorCsv(sl, text);

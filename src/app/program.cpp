@@ -4,6 +4,7 @@
 #include "app/start_up.h"
 #include "base/failure.h"
 #include "session/control_transfers.h"
+#include "session/notices.h"
 
 namespace tarvex {
 
@@ -11,6 +12,7 @@ void RunProgram(RunState& rs) {
   enum class Next { ListSelection, Menu };
   Next next = Next::ListSelection;
   bool started = false;
+  bool failed = false;
   // One loop catches every transfer of control, so that screens which end
   // in the main menu never nest: the stack stays flat however long the run.
   for (;;) {
@@ -23,6 +25,12 @@ void RunProgram(RunState& rs) {
         next = Next::Menu;
         SelectStockList(rs);
       } else {
+        // A failure on a price the list file brought in, out of range, is
+        // named before the menu shows.
+        if (failed) {
+          failed = false;
+          BadPriceNotice(rs);
+        }
         // A feature that returns ends in the menu again.
         ShowMainMenu(rs);
       }
@@ -33,6 +41,7 @@ void RunProgram(RunState& rs) {
     } catch (const RunFailure&) {
       // The main menu's failure handling: abandon the feature, show the menu.
       next = Next::Menu;
+      failed = true;
     } catch (const ProgramExit&) {
       return;
     }

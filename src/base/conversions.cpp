@@ -162,7 +162,18 @@ std::string FormatPattern(std::string_view pattern, double x) {
   return out;
 }
 
-float TextToNumber(std::string_view s) {
+namespace {
+
+// The digits of a number text as TextToNumber reads it: 0.<significant>
+// x 10^magnitude, or no significant digit for zero.
+struct NumberDigits {
+  bool negative = false;
+  std::string significant;
+  long long magnitude = 0;
+};
+
+NumberDigits ReadNumberDigits(std::string_view s) {
+  NumberDigits out;
   const std::size_t size = s.size();
   std::size_t i = 0;
   auto skip_blanks = [&] {
@@ -170,9 +181,8 @@ float TextToNumber(std::string_view s) {
   };
 
   skip_blanks();
-  bool negative = false;
   if (i < size && (s[i] == '+' || s[i] == '-')) {
-    negative = s[i] == '-';
+    out.negative = s[i] == '-';
     ++i;
   }
   std::string mantissa;  // every digit read, without the point
@@ -213,31 +223,56 @@ float TextToNumber(std::string_view s) {
   }
 
   const std::size_t firstNonZero = mantissa.find_first_not_of('0');
-  if (firstNonZero == std::string::npos) return 0.0f;  // no digit, or zero
-  const std::string_view significant =
-      std::string_view(mantissa).substr(firstNonZero);
-  // value = 0.<significant> x 10^magnitude
-  const long long magnitude =
-      static_cast<long long>(wholeDigits) - static_cast<long long>(firstNonZero) +
-      exponent;
-  // FLT_MAX is 0.34E+39; half the least subnormal is 0.7E-45.
-  if (magnitude > 39) throw RunFailure("Overflow");
-  if (magnitude < -46) return 0.0f;
+  if (firstNonZero == std::string::npos) return out;  // no digit, or zero
+  out.significant = mantissa.substr(firstNonZero);
+  out.magnitude = static_cast<long long>(wholeDigits) - static_cast<long long>(firstNonZero) +
+                  exponent;
+  return out;
+}
 
-  std::string clean(significant);
+// "<significant>e<exponent>" for from_chars.
+std::string ScientificText(const NumberDigits& d) {
+  std::string clean(d.significant);
   clean.push_back('e');
-  clean.append(std::to_string(magnitude -
-                              static_cast<long long>(significant.size())));
+  clean.append(std::to_string(d.magnitude - static_cast<long long>(d.significant.size())));
+  return clean;
+}
+
+}  // namespace
+
+float TextToNumber(std::string_view s) {
+  const NumberDigits d = ReadNumberDigits(s);
+  if (d.significant.empty()) return 0.0f;
+  // FLT_MAX is 0.34E+39; half the least subnormal is 0.7E-45.
+  if (d.magnitude > 39) throw RunFailure("Overflow");
+  if (d.magnitude < -46) return 0.0f;
+
+  const std::string clean = ScientificText(d);
   float result = 0.0f;
   const auto [end, error] =
       std::from_chars(clean.data(), clean.data() + clean.size(), result);
   (void)end;
   if (error == std::errc::result_out_of_range) {
-    if (magnitude >= 38) throw RunFailure("Overflow");
+    if (d.magnitude >= 38) throw RunFailure("Overflow");
     return 0.0f;  // below the least subnormal
   }
   if (error != std::errc()) return 0.0f;
-  return negative ? -result : result;
+  return d.negative ? -result : result;
+}
+
+double TextValue(std::string_view s) {
+  const NumberDigits d = ReadNumberDigits(s);
+  if (d.significant.empty()) return 0.0;
+  const double sign = d.negative ? -1.0 : 1.0;
+  if (d.magnitude > 310) return sign * HUGE_VAL;
+  if (d.magnitude < -330) return 0.0;
+  const std::string clean = ScientificText(d);
+  double result = 0.0;
+  const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), result);
+  (void)end;
+  if (error == std::errc::result_out_of_range) return d.magnitude > 0 ? sign * HUGE_VAL : 0.0;
+  if (error != std::errc()) return 0.0;
+  return sign * result;
 }
 
 std::string UpperCase(std::string_view s) {

@@ -23,6 +23,10 @@ std::string FormatPattern(std::string_view pattern, double x);
 // character that cannot continue. No digit gives 0. A value beyond the
 // binary32 range throws RunFailure.
 float TextToNumber(std::string_view s);
+// The same reading in double precision, without the binary32 limit: a
+// value beyond the double range is an infinity. For checks on the value
+// as written (999999.99 and 1000000 are one binary32 number).
+double TextValue(std::string_view s);
 
 std::string UpperCase(std::string_view s);
 std::string LeftPart(std::string_view s, int n);

@@ -12,13 +12,14 @@ constexpr int kResultPause = 1000;
 
 // Writes the prompt, reads a date and checks it. The reply column is set
 // where the answer begins so that a refusal notice erases the answer.
-std::optional<float> ReadDate(RunState& rs, const char* prompt, std::string* typed) {
+// A new date (`isNew`) may not lie in the future.
+std::optional<float> ReadDate(RunState& rs, const char* prompt, std::string* typed, bool isNew) {
   Console& con = rs.con;
   con.PrintText(prompt);
   rs.ReplyColumn = con.CursorColumn();
   const std::string text = con.ReadLine("");
   if (typed) *typed = text;
-  return CheckDate(rs, text);
+  return isNew ? CheckNewDate(rs, text) : CheckDate(rs, text);
 }
 
 }  // namespace
@@ -33,7 +34,7 @@ void EditPeriodDates(RunState& rs) {
   con.MoveCursor(14, 33);
   // A refused date leaves for the main menu with nothing changed: asking
   // again would leave no way out, since the empty answer is refused too.
-  const std::optional<float> date = ReadDate(rs, "DATE: ", &rs.LastDateText);
+  const std::optional<float> date = ReadDate(rs, "DATE: ", &rs.LastDateText, false);
   if (!date) return;
 
   // The first period carrying the date; a later one with the same date
@@ -46,7 +47,7 @@ void EditPeriodDates(RunState& rs) {
 
   if (found != 0) {
     con.MoveCursor(16, 26);
-    const std::optional<float> corrected = ReadDate(rs, "ENTER CORRECT DATE : ", nullptr);
+    const std::optional<float> corrected = ReadDate(rs, "ENTER CORRECT DATE : ", nullptr, true);
     if (!corrected) return;
     sl.PeriodDates[found] = *corrected;
     con.MoveCursor(17, 30);

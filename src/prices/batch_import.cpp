@@ -156,6 +156,11 @@ CalendarDay TypedDay(const std::string& text) {
   for (DateForm form : {DateForm::MonthFirst, DateForm::Iso, DateForm::Compact}) {
     if (const auto day = ParseDay(text, form)) {
       if (!StoredDate(*day)) throw Refused("the date " + text + " lies outside 1986..2085");
+      if (DayInFuture(*day)) {
+        throw Refused("the date " + DayText(*day) + " is in the future (more than " +
+                      std::to_string(kFutureDays) + " days after today, " +
+                      DayText(TodayOrder()) + ")");
+      }
       return *day;
     }
   }
@@ -196,22 +201,53 @@ StockResult PriceFor(const StockSource& src, CalendarDay day) {
   return r;
 }
 
-// A new period for `day` after the list's last one, with every stock's
-// close for it.
+// A line for each stock: its name, its file and what it was missing.
+std::string WhatWasMissing(const std::vector<StockSource>& sources,
+                           const std::vector<StockResult>& results) {
+  std::string text;
+  for (std::size_t s = 1; s < results.size(); ++s) {
+    text += "\n  " + sources[s].stock;
+    if (!sources[s].file.empty()) text += " (" + sources[s].file + ")";
+    text += ": " + (results[s].missing.empty() ? sources[s].problem : results[s].missing);
+  }
+  return text;
+}
+
+// The period of `day` with every stock's close for it: a new period after
+// the list's last one or, when `day` lies in the week (Monday to Sunday) of
+// the last period and not before its date, that period again, dated `day`
+// (`updated` is set then); a stock without a close keeps its price there.
 std::vector<StockResult> AddPeriod(StockList& sl, const std::vector<StockSource>& sources,
-                                   CalendarDay day) {
+                                   CalendarDay day, bool& updated) {
   const float date = *StoredDate(day);
   const int periods = WholePeriodCount(sl);
-  if (!DateBefore(sl.PeriodDates[periods], date)) {
+  const float last = sl.PeriodDates[periods];
+  const CalendarDay lastDay = DateOrder(last);
+  updated = WeekStart(day) == WeekStart(lastDay) && !DateBefore(date, last);
+  if (!updated && !DateBefore(last, date)) {
     throw Refused("the date " + DayText(day) + " is not after the list's last period, " +
-                  DayText(DateOrder(sl.PeriodDates[periods])));
+                  DayText(lastDay));
   }
-  const int k = PlaceNewPeriod(sl, date);
   const int stocks = WholeStockCount(sl);
   std::vector<StockResult> results(stocks + 1);
+  for (int s = 1; s <= stocks; ++s) results[s] = PriceFor(sources[s], day);
+  // A week of nothing is never saved.
+  if (std::none_of(results.begin() + 1, results.end(), [](const StockResult& r) {
+        return r.used.has_value();
+      })) {
+    throw Refused("no stock got a price for " + DayText(day) + ":" +
+                  WhatWasMissing(sources, results));
+  }
+  const int k = updated ? periods : PlaceNewPeriod(sl, date);
+  sl.PeriodDates[k] = date;
   for (int s = 1; s <= stocks; ++s) {
-    results[s] = PriceFor(sources[s], day);
-    sl.PriceTable[s][k] = results[s].price;
+    if (results[s].used) {
+      sl.PriceTable[s][k] = results[s].price;
+    } else if (updated && sl.PriceTable[s][k] != 0) {
+      results[s].missing += "; keeps " + PriceText(sl.PriceTable[s][k]);
+    } else {
+      sl.PriceTable[s][k] = 0;
+    }
   }
   return results;
 }
@@ -231,6 +267,7 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
   const int stocks = WholeStockCount(sl);
   const int count = static_cast<int>(weeks.size());
   std::vector<StockResult> results(stocks + 1);
+  bool anyPriced = false;
   for (int p = 1; p < kPeriods; ++p) {
     sl.PeriodDates[p] = p <= count ? *StoredDate(weeks[p - 1]) : 0.0f;
   }
@@ -244,6 +281,7 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
       const StockResult week = PriceFor(src, weeks[p - 1]);
       prices[p] = week.price;
       if (!week.used) ++without;
+      if (week.used) anyPriced = true;
       if (p == count) {
         r.used = week.used;
         r.price = week.price;
@@ -255,6 +293,10 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
       r.missing =
           std::to_string(without) + " of " + std::to_string(count) + " weeks without a close";
     }
+  }
+  if (!anyPriced) {
+    throw Refused("no stock got a price on or before " + DayText(day) + ":" +
+                  WhatWasMissing(sources, results));
   }
   sl.PeriodCount = static_cast<float>(count);
   return results;
@@ -298,8 +340,10 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     const CalendarDay day = o.date ? TypedDay(*o.date) : LatestDay(sources);
     const int periods = WholePeriodCount(sl);
     const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[periods]);
+    const float lastDate = sl.PeriodDates[periods];
+    bool updated = false;
     const std::vector<StockResult> results =
-        dated ? AddPeriod(sl, sources, day) : FillWeeks(sl, sources, day);
+        dated ? AddPeriod(sl, sources, day, updated) : FillWeeks(sl, sources, day);
 
     try {
       SaveListAndStay(rs);
@@ -313,7 +357,12 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     for (int s = 1; s <= stocks; ++s) {
       if (results[s].missing.empty()) ++priced;
     }
-    if (dated) {
+    if (updated) {
+      out << "List " << o.list << ": the period of " << DayText(DateOrder(lastDate))
+          << " (the same week) updated";
+      if (!SameDate(lastDate, sl.PeriodDates[periods])) out << " and dated " << DayText(day);
+      out << ", ";
+    } else if (dated) {
       out << "List " << o.list << ": the period of " << DayText(day) << " added, ";
     } else {
       out << "List " << o.list << ": " << WholePeriodCount(sl) << " weeks up to "

@@ -28,10 +28,12 @@ bool SameTicker(std::string_view a, std::string_view b) {
   throw RunFailure(std::string(what) + ": " + std::strerror(error));
 }
 
-// The bytes of a regular file. Opened without waiting, so that a pipe or a
-// device in its place cannot hold the read; the check after the open sees
-// what was really opened.
-std::string ReadWholeFile(const std::filesystem::path& file) {
+}  // namespace
+
+// A regular file only, opened without waiting, so that a pipe or a device
+// in its place cannot hold the open; the check after the open sees what
+// was really opened. A file over the limit is refused before it is read.
+CsvPrices ReadCsvPriceFile(const std::filesystem::path& file) {
   int fd = -1;
   do {
     fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -45,25 +47,10 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     throw RunFailure("Bad file name: not a regular file");
   }
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxCsvFileBytes)
-    throw RunFailure("File too large");
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailWith("Device I/O error", errno);
-    if (n == 0) break;  // shorter than it was: what is there
-    got += static_cast<std::size_t>(n);
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxPriceFileBytes) {
+    throw RunFailure("File too large: over 64 MB");
   }
-  bytes.resize(got);
-  return bytes;
-}
-
-}  // namespace
-
-CsvPrices ReadCsvPriceFile(const std::filesystem::path& file) {
-  return ReadCsvPrices(ReadWholeFile(file));
+  return ReadCsvPrices(fd, static_cast<std::size_t>(st.st_size));
 }
 
 const std::vector<DailyClose>* ClosesOf(const CsvPrices& prices, std::string_view ticker,

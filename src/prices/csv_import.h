@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "prices/csv_price_file.h"
+#include "prices/price_file.h"
 #include "store/stock_list.h"
 
 namespace tarvex {
 
-// The largest price file read: ten years of daily rows are about 150 KB.
-constexpr std::size_t kMaxCsvFileBytes = 64u << 20;
-
-// Reads a CSV price file whole: only a regular file is read, of at most
-// kMaxCsvFileBytes. A missing, unreadable or too large file throws
+// Reads a CSV price file: only a regular file is read, of at most
+// kMaxPriceFileBytes (prices/price_file.h). A missing, unreadable or too large file throws
 // RunFailure, one the reader refuses CsvError.
 CsvPrices ReadCsvPriceFile(const std::filesystem::path& file);
 

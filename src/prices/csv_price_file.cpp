@@ -5,118 +5,179 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <deque>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "store/date_window.h"
+#include "store/price_rule.h"
 
 namespace tarvex {
 
 namespace {
 
-struct Record {
-  int line = 0;  // where the record starts
-  // Slices of the text, or of the splitter's store for a quoted field
-  // with doubled quotes.
-  std::vector<std::string_view> fields;
-};
+// The most of a field that is kept: dates, prices, tickers and column
+// names are far shorter, and a longer field of an ignored column only
+// needs to be known blank or not.
+constexpr std::size_t kFieldKeep = 4096;
+constexpr std::size_t kChunk = 64 * 1024;
 
-// Splits the text into records of fields, RFC 4180 style: a field that
-// begins with a quote runs to the quote that is not doubled, and may hold
-// separators and line ends. Lines end in LF, CR LF or a lone CR.
-class RecordSplitter {
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+// The bytes of the text or of an open file, read forward from any offset
+// through a buffer of one chunk.
+class ByteSource {
  public:
-  RecordSplitter(std::string_view text, char separator) : text_(text), sep_(separator) {
-    ends_[static_cast<unsigned char>(separator)] = true;
-    ends_['\n'] = true;
-    ends_['\r'] = true;
+  explicit ByteSource(std::string_view bytes) : window_(bytes), size_(bytes.size()) {}
+  ByteSource(int fd, std::size_t size) : fd_(fd), size_(size) {}
+
+  bool AtEnd() { return Peek() < 0; }
+  int Peek() {
+    // Unsigned: an offset before the window wraps round past its size.
+    const std::size_t at = pos_ - windowStart_;
+    if (at < window_.size()) return static_cast<unsigned char>(window_[at]);
+    return Refill();
+  }
+  int Get() {
+    const int c = Peek();
+    if (c >= 0) ++pos_;
+    return c;
+  }
+  std::size_t Offset() const { return pos_; }
+  void Seek(std::size_t offset) { pos_ = offset; }
+
+ private:
+  // The chunk from the offset, or -1 at the end.
+  int Refill() {
+    if (fd_ < 0 || pos_ >= size_) return -1;
+    buf_.resize(kChunk);
+    std::size_t got = 0;
+    while (got < buf_.size()) {
+      const ssize_t n = ::pread(fd_, buf_.data() + got, buf_.size() - got,
+                                static_cast<off_t>(pos_ + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw RunFailure(std::string("Device I/O error: ") + std::strerror(errno));
+      if (n == 0) break;  // shorter than it was: what is there
+      got += static_cast<std::size_t>(n);
+    }
+    buf_.resize(std::min(got, size_ - pos_));
+    windowStart_ = pos_;
+    window_ = buf_;
+    if (window_.empty()) {
+      size_ = pos_;
+      return -1;
+    }
+    return static_cast<unsigned char>(window_[0]);
   }
 
-  bool AtEnd() const { return pos_ >= text_.size(); }
+  std::string_view window_;  // the bytes from windowStart_ held now
+  std::size_t windowStart_ = 0;
+  int fd_ = -1;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+  std::string buf_;
+};
 
-  // The next record into `r` (its fields' room is reused).
-  void Next(Record& r) {
-    r.line = line_;
-    r.fields.clear();
-    for (;;) {
-      if (pos_ < text_.size() && text_[pos_] == '"') {
-        r.fields.push_back(Quoted(r.line));
+// One field as the reader sees it: its first kFieldKeep characters (for a
+// quoted field, its text with doubled quotes made single, then what follows
+// the closing quote), and whether it holds anything but blanks.
+struct Field {
+  std::string text;
+  bool cut = false;
+  bool filled = false;
+  void Clear() {
+    text.clear();
+    cut = false;
+    filled = false;
+  }
+  void Add(char c) {
+    if (!IsBlankChar(c)) filled = true;
+    if (text.size() < kFieldKeep) {
+      text.push_back(c);
+    } else {
+      cut = true;
+    }
+  }
+};
+
+// Splits the bytes into records of fields, RFC 4180 style, a field at a
+// time: a field that begins with a quote runs to the quote that is not
+// doubled, and may hold separators and line ends. Lines end in LF, CR LF
+// or a lone CR. Nothing of a record is kept but the field in hand.
+class RecordReader {
+ public:
+  RecordReader(ByteSource& in, char separator, int line) : in_(in), sep_(separator), line_(line) {}
+
+  bool AtEnd() { return in_.AtEnd(); }
+  int Line() const { return line_; }
+
+  // Reads the next record, giving `onField(index, field)` each field in
+  // turn; returns the line the record starts on.
+  template <typename OnField>
+  int Next(OnField&& onField) {
+    const int start = line_;
+    for (int index = 0;; ++index) {
+      field_.Clear();
+      if (in_.Peek() == '"') {
+        Quoted(start);
       } else {
-        const std::size_t start = pos_;
-        SkipToFieldEnd();
-        r.fields.push_back(text_.substr(start, pos_ - start));
+        ToFieldEnd();
       }
-      if (pos_ < text_.size() && text_[pos_] == sep_) {
-        ++pos_;
+      onField(index, field_);
+      if (in_.Peek() == static_cast<unsigned char>(sep_)) {
+        in_.Get();
         continue;
       }
       EndLine();
-      return;
+      return start;
     }
   }
 
  private:
-  // A quoted field, from its opening quote; what follows the closing quote
-  // up to the separator or the line end belongs to it too.
-  std::string_view Quoted(int recordLine) {
-    ++pos_;
-    const std::size_t start = pos_;
-    std::string* copy = nullptr;
-    std::size_t end = 0;
+  void Quoted(int recordLine) {
+    in_.Get();
     for (;;) {
-      if (pos_ >= text_.size()) throw CsvError(recordLine, "quote not closed");
-      const char c = text_[pos_++];
+      const int c = in_.Get();
+      if (c < 0) throw CsvError(recordLine, "quote not closed");
       if (c == '"') {
-        if (pos_ < text_.size() && text_[pos_] == '"') {
-          // A doubled quote: the field is built in the store from here.
-          if (!copy) copy = &store_.emplace_back(text_.substr(start, pos_ - 1 - start));
-          copy->push_back('"');
-          ++pos_;
+        if (in_.Peek() == '"') {
+          in_.Get();
+          field_.Add('"');
           continue;
         }
-        end = pos_ - 1;
         break;
       }
-      if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) ++line_;
-      if (copy) copy->push_back(c);
+      if (c == '\n' || (c == '\r' && in_.Peek() != '\n')) ++line_;
+      field_.Add(static_cast<char>(c));
     }
-    const std::size_t tail = pos_;
-    SkipToFieldEnd();
-    if (pos_ == tail && !copy) return text_.substr(start, end - start);
-    if (!copy) copy = &store_.emplace_back(text_.substr(start, end - start));
-    copy->append(text_.substr(tail, pos_ - tail));
-    return *copy;
+    ToFieldEnd();
   }
 
-  // Up to the separator or the line end.
-  void SkipToFieldEnd() {
-    const std::size_t size = text_.size();
-    while (pos_ < size && !ends_[static_cast<unsigned char>(text_[pos_])]) ++pos_;
+  void ToFieldEnd() {
+    for (;;) {
+      const int c = in_.Peek();
+      if (c < 0 || c == static_cast<unsigned char>(sep_) || c == '\n' || c == '\r') return;
+      field_.Add(static_cast<char>(in_.Get()));
+    }
   }
 
   void EndLine() {
-    if (pos_ >= text_.size()) return;
-    if (text_[pos_] == '\r') ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+    if (in_.AtEnd()) return;
+    if (in_.Peek() == '\r') in_.Get();
+    if (in_.Peek() == '\n') in_.Get();
     ++line_;
   }
 
-  std::string_view text_;
+  ByteSource& in_;
   char sep_;
-  std::size_t pos_ = 0;
-  int line_ = 1;
-  std::array<bool, 256> ends_{};
-  std::deque<std::string> store_;
+  int line_;
+  Field field_;
 };
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
-}
-
-bool IsBlank(const Record& r) {
-  return std::all_of(r.fields.begin(), r.fields.end(),
-                     [](std::string_view f) { return Trim(f).empty(); });
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -134,12 +195,12 @@ std::string ColumnKey(std::string_view name) {
   return key;
 }
 
-// The separator of a header line: the one of "," ";" and tab that occurs
-// most often outside quotes (a comma on a tie).
-char FindSeparator(std::string_view text) {
+// The separator of the header line from where `in` stands: the one of ","
+// ";" and tab that occurs most often outside quotes (a comma on a tie).
+char FindSeparator(ByteSource& in) {
   int commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
-  for (char c : text) {
+  for (int c = in.Get(); c >= 0; c = in.Get()) {
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
     if (c == '\n' || c == '\r') break;
@@ -152,17 +213,26 @@ char FindSeparator(std::string_view text) {
   return ',';
 }
 
-// The first column whose key is one of `names`, by the order of `names`;
-// -1 when none is there.
-int FindColumn(const std::vector<std::string>& keys,
-               std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] == name) return static_cast<int>(i);
+// The column chosen for one role: the first column with the most preferred
+// of `names` seen so far.
+struct ColumnChoice {
+  std::initializer_list<std::string_view> names;
+  int column = -1;
+  std::size_t rank = 0;
+  void Offer(const std::string& key, int index) {
+    std::size_t r = 0;
+    for (std::string_view name : names) {
+      if (key == name) {
+        if (column < 0 || r < rank) {
+          column = index;
+          rank = r;
+        }
+        return;
+      }
+      ++r;
     }
   }
-  return -1;
-}
+};
 
 // ---- numbers --------------------------------------------------------------
 
@@ -331,54 +401,149 @@ std::optional<CalendarDay> ParseMonthName(std::string_view s) {
 constexpr DateForm kForms[] = {DateForm::Iso,      DateForm::Compact, DateForm::MonthFirst,
                                DateForm::DayFirst, DateForm::Dotted,  DateForm::MonthName};
 
+// The fields a data row is read for.
 struct DataRow {
-  int line;
+  int line = 0;
   std::string ticker;
-  std::string_view date;  // within the text or the splitter's store
-  std::optional<double> price;
+  std::string date;
+  std::string price;
 };
 
-// Whether the days of every ticker's rows, in file order, run one way.
-bool InOrder(const std::vector<DataRow>& rows, const std::vector<CalendarDay>& days) {
-  std::map<std::string, std::pair<bool, bool>> ways;  // ascending, descending possible
-  std::map<std::string, CalendarDay> last;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    auto [it, fresh] = ways.try_emplace(rows[i].ticker, true, true);
-    if (!fresh) {
-      const CalendarDay before = last[rows[i].ticker];
-      if (days[i] < before) it->second.first = false;
-      if (days[i] > before) it->second.second = false;
+// Where the first line that is not blank begins, and its number; `in` is
+// left there.
+std::pair<std::size_t, int> FirstLineNotBlank(ByteSource& in) {
+  int line = 1;
+  for (;;) {
+    const std::size_t start = in.Offset();
+    bool blank = true;
+    for (int c = in.Peek(); c >= 0 && c != '\n' && c != '\r'; c = in.Peek()) {
+      if (!IsBlankChar(static_cast<char>(c))) blank = false;
+      in.Get();
     }
-    last[rows[i].ticker] = days[i];
+    if (!blank || in.AtEnd()) {
+      in.Seek(blank ? in.Offset() : start);
+      return {in.Offset(), line};
+    }
+    if (in.Peek() == '\r') in.Get();
+    if (in.Peek() == '\n') in.Get();
+    ++line;
   }
-  return std::all_of(ways.begin(), ways.end(),
-                     [](const auto& w) { return w.second.first || w.second.second; });
 }
 
-// The one date form of the file and the day of every row.
-std::pair<DateForm, std::vector<CalendarDay>> ChooseDateForm(const std::vector<DataRow>& rows) {
-  struct Try {
-    DateForm form;
-    std::vector<CalendarDay> days;
-    int failedLine = 0;
-    std::size_t failedAt = 0;
-  };
-  std::vector<Try> fits;
-  int bestFailedLine = rows.front().line;
-  std::size_t bestFailedAt = 0;
-  for (DateForm form : kForms) {
-    Try t{form, {}, 0, 0};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const auto day = ParseDay(rows[i].date, form);
-      if (!day) {
-        t.failedLine = rows[i].line;
-        t.failedAt = i;
-        break;
+// The columns of the header and how many it has.
+struct Columns {
+  int date = -1;
+  int price = -1;
+  int ticker = -1;
+  std::size_t count = 0;
+};
+
+Columns ReadHeader(RecordReader& records, int headerLine) {
+  ColumnChoice date{{"date", "datum", "day", "timestamp", "time"}};
+  ColumnChoice price{{"close", "close/last", "price", "last", "closingprice", "schluss",
+                      "schlusskurs", "zuletzt"}};
+  ColumnChoice adjusted{{"adjclose", "adjustedclose"}};
+  ColumnChoice ticker{{"ticker", "symbol", "code"}};
+  Columns c;
+  records.Next([&](int index, const Field& f) {
+    c.count = static_cast<std::size_t>(index) + 1;
+    if (f.cut) return;  // no column name is that long
+    const std::string key = ColumnKey(f.text);
+    date.Offer(key, index);
+    price.Offer(key, index);
+    adjusted.Offer(key, index);
+    ticker.Offer(key, index);
+  });
+  c.date = date.column;
+  c.price = price.column >= 0 ? price.column : adjusted.column;
+  c.ticker = ticker.column;
+  if (c.date < 0) throw CsvError(headerLine, "no date column");
+  if (c.price < 0) throw CsvError(headerLine, "no price column");
+  return c;
+}
+
+// The next row that is not blank into `row`; false at the end of the
+// file. A row with more fields than the header, too few for its columns
+// or without a ticker in a file of many stocks throws CsvError.
+bool NextRow(RecordReader& records, const Columns& c, int lineOffset, DataRow& row) {
+  const std::size_t needed = static_cast<std::size_t>(std::max({c.date, c.price, c.ticker})) + 1;
+  while (!records.AtEnd()) {
+    std::size_t count = 0;
+    bool filled = false, extra = false;
+    row.date.clear();
+    row.price.clear();
+    row.ticker.clear();
+    const int line = records.Next([&](int index, const Field& f) {
+      count = static_cast<std::size_t>(index) + 1;
+      filled = filled || f.filled;
+      // Empty fields after the last column (a separator at the end of the
+      // line) do no harm.
+      if (count > c.count && f.filled) extra = true;
+      const std::string_view text = Trim(f.text);
+      if (index == c.date) row.date = f.cut ? "?" : text;
+      if (index == c.price) row.price = f.cut ? "?" : text;
+      if (index == c.ticker) {
+        for (char ch : text) row.ticker += Upper(ch);
       }
-      t.days.push_back(*day);
+    });
+    row.line = line + lineOffset;
+    if (!filled) continue;
+    if (extra) throw CsvError(row.line, "more fields than the header");
+    if (count < needed) throw CsvError(row.line, "too few fields");
+    if (c.ticker >= 0 && row.ticker.empty()) throw CsvError(row.line, "no ticker");
+    if (c.ticker < 0) row.ticker.clear();
+    return true;
+  }
+  return false;
+}
+
+// What one date form makes of the rows read so far: whether it reads them
+// all (else the first row it fails on) and whether the days of each
+// ticker, in file order, may still run one way.
+struct FormTrial {
+  DateForm form = DateForm::Iso;
+  bool fits = true;
+  std::size_t failedAt = 0;
+  int failedLine = 0;
+  struct Order {
+    bool up = true;
+    bool down = true;
+    CalendarDay last = 0;
+  };
+  std::map<std::string, Order> orders;
+
+  void Take(const DataRow& row, std::size_t index) {
+    if (!fits) return;
+    const auto day = ParseDay(row.date, form);
+    if (!day) {
+      fits = false;
+      failedAt = index;
+      failedLine = row.line;
+      return;
     }
-    if (t.failedLine == 0) {
-      fits.push_back(std::move(t));
+    auto [it, fresh] = orders.try_emplace(row.ticker);
+    if (!fresh) {
+      if (*day < it->second.last) it->second.up = false;
+      if (*day > it->second.last) it->second.down = false;
+    }
+    it->second.last = *day;
+  }
+  bool InOrder() const {
+    return std::all_of(orders.begin(), orders.end(),
+                       [](const auto& o) { return o.second.up || o.second.down; });
+  }
+};
+
+// The one date form of the file: the one that reads every row's date; of
+// two (both slashed forms), the one that puts the rows in order, else the
+// US form.
+DateForm ChooseDateForm(const std::vector<FormTrial>& trials, int firstLine) {
+  std::vector<const FormTrial*> fits;
+  int bestFailedLine = firstLine;
+  std::size_t bestFailedAt = 0;
+  for (const FormTrial& t : trials) {
+    if (t.fits) {
+      fits.push_back(&t);
     } else if (t.failedAt > bestFailedAt) {
       // The form that reads the most rows tells where the file goes wrong.
       bestFailedAt = t.failedAt;
@@ -386,32 +551,82 @@ std::pair<DateForm, std::vector<CalendarDay>> ChooseDateForm(const std::vector<D
     }
   }
   if (fits.empty()) throw CsvError(bestFailedLine, "date not readable");
-  if (fits.size() == 1) return {fits[0].form, std::move(fits[0].days)};
-  // Both slashed forms fit: the one in date order, else the US form.
-  std::vector<Try*> ordered;
-  Try* us = nullptr;
-  for (Try& t : fits) {
-    if (t.form == DateForm::MonthFirst) us = &t;
-    if (InOrder(rows, t.days)) ordered.push_back(&t);
+  if (fits.size() == 1) return fits[0]->form;
+  std::vector<const FormTrial*> ordered;
+  const FormTrial* us = nullptr;
+  for (const FormTrial* t : fits) {
+    if (t->form == DateForm::MonthFirst) us = t;
+    if (t->InOrder()) ordered.push_back(t);
   }
-  Try* chosen = ordered.size() == 1 ? ordered[0] : (us ? us : &fits[0]);
-  return {chosen->form, std::move(chosen->days)};
+  const FormTrial* chosen = ordered.size() == 1 ? ordered[0] : (us ? us : fits[0]);
+  return chosen->form;
 }
 
-// Where the first line that is not blank begins, and its number.
-std::pair<std::size_t, int> FirstLineNotBlank(std::string_view bytes) {
-  std::size_t pos = 0;
-  int line = 1;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    if (!Trim(bytes.substr(pos, end - pos)).empty()) break;
-    pos = end;
-    if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
-    if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
-    ++line;
+// Two passes over the bytes: the first finds the date form, the second
+// keeps the closes, so that nothing but the closes is held.
+CsvPrices ReadFrom(ByteSource& in) {
+  if (in.Peek() == 0xEF) {
+    in.Get();
+    if (in.Get() != 0xBB || in.Get() != 0xBF) in.Seek(0);
   }
-  return {pos, line};
+  CsvPrices result;
+
+  // The header: the first line that is not blank.
+  const auto [headerStart, headerLine] = FirstLineNotBlank(in);
+  if (in.AtEnd()) throw CsvError(0, "no header");
+  result.separator = FindSeparator(in);
+  const bool decimalComma = result.separator == ';';
+  in.Seek(headerStart);
+  RecordReader header(in, result.separator, 1);
+  const Columns columns = ReadHeader(header, headerLine);
+  result.hasTickers = columns.ticker >= 0;
+  const std::size_t dataStart = in.Offset();
+  const int dataLine = header.Line();
+
+  std::vector<FormTrial> trials;
+  for (DateForm form : kForms) {
+    trials.emplace_back();
+    trials.back().form = form;
+  }
+  DataRow row;
+  std::size_t rows = 0;
+  int firstLine = 0;
+  {
+    RecordReader records(in, result.separator, dataLine);
+    while (NextRow(records, columns, headerLine - 1, row)) {
+      if (rows == 0) firstLine = row.line;
+      for (FormTrial& t : trials) t.Take(row, rows);
+      ++rows;
+    }
+  }
+  if (rows == 0) throw CsvError(0, "no data rows");
+  const DateForm form = ChooseDateForm(trials, firstLine);
+  result.dateForm = form;
+  trials.clear();
+
+  in.Seek(dataStart);
+  RecordReader records(in, result.separator, dataLine);
+  while (NextRow(records, columns, headerLine - 1, row)) {
+    const auto day = ParseDay(row.date, form);
+    // Only a file changed between the passes has such a row.
+    if (!day) throw CsvError(row.line, "date not readable");
+    const std::optional<double> price = ParsePrice(row.price, decimalComma);
+    // A price too large to be one, or too small for binary32 (it would
+    // read as 0), is skipped as one that is not above 0; so is a day more
+    // than a week after today.
+    if (!price || !WithinPriceLimit(*price) || DayInFuture(*day)) {
+      ++result.skippedRows;
+      continue;
+    }
+    const float close = static_cast<float>(*price);
+    if (!(close > 0)) {
+      ++result.skippedRows;
+      continue;
+    }
+    result.closes[row.ticker].push_back({*day, close});
+  }
+  for (auto& [ticker, closes] : result.closes) SortByDayKeepingLast(closes);
+  return result;
 }
 
 }  // namespace
@@ -440,70 +655,13 @@ std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form) {
 }
 
 CsvPrices ReadCsvPrices(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  CsvPrices result;
+  ByteSource in(bytes);
+  return ReadFrom(in);
+}
 
-  // The header: the first line that is not blank.
-  const auto [headerStart, headerLine] = FirstLineNotBlank(bytes);
-  if (headerStart >= bytes.size()) throw CsvError(0, "no header");
-  result.separator = FindSeparator(bytes.substr(headerStart));
-  const bool decimalComma = result.separator == ';';
-
-  RecordSplitter records(bytes.substr(headerStart), result.separator);
-  Record header;
-  records.Next(header);
-  std::vector<std::string> keys;
-  for (std::string_view f : header.fields) keys.push_back(ColumnKey(f));
-  const int dateCol = FindColumn(keys, {"date", "datum", "day", "timestamp", "time"});
-  int priceCol = FindColumn(keys, {"close", "close/last", "price", "last", "closingprice",
-                                   "schluss", "schlusskurs", "zuletzt"});
-  if (priceCol < 0) priceCol = FindColumn(keys, {"adjclose", "adjustedclose"});
-  const int tickerCol = FindColumn(keys, {"ticker", "symbol", "code"});
-  if (dateCol < 0) throw CsvError(headerLine, "no date column");
-  if (priceCol < 0) throw CsvError(headerLine, "no price column");
-  result.hasTickers = tickerCol >= 0;
-  const std::size_t needed = static_cast<std::size_t>(std::max({dateCol, priceCol, tickerCol})) + 1;
-
-  std::vector<DataRow> rows;
-  Record r;
-  while (!records.AtEnd()) {
-    records.Next(r);
-    r.line += headerLine - 1;
-    if (IsBlank(r)) continue;
-    for (std::size_t i = header.fields.size(); i < r.fields.size(); ++i) {
-      // Empty fields after the last column (a separator at the end of the
-      // line) do no harm.
-      if (!Trim(r.fields[i]).empty()) throw CsvError(r.line, "more fields than the header");
-    }
-    if (r.fields.size() < needed) throw CsvError(r.line, "too few fields");
-    DataRow row{r.line, "", Trim(r.fields[dateCol]), ParsePrice(r.fields[priceCol], decimalComma)};
-    if (result.hasTickers) {
-      for (char c : Trim(r.fields[tickerCol])) row.ticker += Upper(c);
-      if (row.ticker.empty()) throw CsvError(r.line, "no ticker");
-    }
-    rows.push_back(std::move(row));
-  }
-  if (rows.empty()) throw CsvError(0, "no data rows");
-
-  auto [form, days] = ChooseDateForm(rows);
-  result.dateForm = form;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (!rows[i].price) {
-      ++result.skippedRows;
-      continue;
-    }
-    float close = 0;
-    try {
-      close = Store(*rows[i].price);
-    } catch (const RunFailure&) {
-      throw CsvError(rows[i].line, "price out of range");
-    }
-    // Too small a price for binary32 would read as 0, no price.
-    if (!(close > 0)) throw CsvError(rows[i].line, "price out of range");
-    result.closes[rows[i].ticker].push_back({days[i], close});
-  }
-  for (auto& [ticker, closes] : result.closes) SortByDayKeepingLast(closes);
-  return result;
+CsvPrices ReadCsvPrices(int fd, std::size_t size) {
+  ByteSource in(fd, size);
+  return ReadFrom(in);
 }
 
 void SortByDayKeepingLast(std::vector<DailyClose>& closes) {

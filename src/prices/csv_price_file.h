@@ -3,8 +3,9 @@
 // date, the closing price and (in a file of many stocks) the ticker are
 // read; the rows come back sorted by date, one per day.
 //
-// No screen: the reader takes the file's bytes and gives its daily closes,
-// or a CsvError with the number of the first line it cannot read.
+// No screen: the reader takes the file's bytes (or an open file, read in
+// chunks) and gives its daily closes, or a CsvError with the number of the
+// first line it cannot read.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/failure.h"
+#include "prices/price_line_error.h"
 
 namespace tarvex {
 
@@ -44,16 +45,8 @@ enum class DateForm { Iso, Compact, MonthFirst, DayFirst, Dotted, MonthName };
 // The day a text names in the given form, or no value.
 std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form);
 
-// A file the reader cannot use: `line` is the number (from 1) of the first
-// line at fault, 0 when the file as a whole is at fault (no data rows).
-struct CsvError : RunFailure {
-  CsvError(int line, const std::string& reason)
-      : RunFailure(reason + (line > 0 ? " in line " + std::to_string(line) : "")),
-        line(line),
-        reason(reason) {}
-  int line;
-  std::string reason;
-};
+// A CSV file the reader cannot use (prices/price_line_error.h).
+using CsvError = PriceLineError;
 
 struct CsvPrices {
   DateForm dateForm = DateForm::Iso;
@@ -62,7 +55,8 @@ struct CsvPrices {
   // (in capitals), otherwise all under "".
   bool hasTickers = false;
   std::map<std::string, std::vector<DailyClose>> closes;
-  // Rows without a price (empty, "null", "-" or not a number).
+  // Rows without a price (empty, "null", "-", not a number, out of range)
+  // or dated more than a week after today.
   int skippedRows = 0;
 };
 
@@ -80,17 +74,24 @@ struct CsvPrices {
 //   group thousands ("1.234,50"; "1234.50" without a comma keeps its point);
 //   otherwise the point is, and commas group thousands ("1,234.50"). A
 //   leading "$" is passed over. A price that is empty, "null", "-", not a
-//   number, or not above 0 skips its row.
+//   number, not above 0 or above 999,999.99 skips its row (counted).
 // - Dates: one form for the whole file, the one in which every row's date
 //   is a real day. When two fit (03/04/2026), the one that puts the rows of
 //   every ticker in ascending or descending order wins; when both or
 //   neither do, the US form (MonthFirst).
+// - A row dated more than a week after today is skipped (counted).
 // - The closes are sorted by date; of two rows with the same date the later
 //   one in the file counts.
+// - The bytes are read twice, a row at a time (the date form first, then
+//   the closes): nothing but the closes is kept, and a field is kept up to
+//   4,096 characters (a longer date or price is not readable).
 // A header without a date or a price column, a row with more fields than
 // the header (a number with an unquoted thousands comma splits its row), a
 // row too short to reach its columns, an unreadable date, an unclosed quote
 // or a file without data rows throws CsvError.
 CsvPrices ReadCsvPrices(std::string_view bytes);
+// The same from the first `size` bytes of an open regular file, read in
+// chunks.
+CsvPrices ReadCsvPrices(int fd, std::size_t size);
 
 }  // namespace tarvex

@@ -6,6 +6,7 @@
 #include "base/conversions.h"
 #include "prices/list_counts.h"
 #include "prices/price_correction.h"
+#include "prices/typed_price.h"
 #include "session/control_transfers.h"
 #include "session/notices.h"
 #include "store/date_window.h"
@@ -42,6 +43,7 @@ void TypePrices(RunState& rs, int period) {
     con.TabTo(30);
     con.PrintText(sl.StockNames[i] + ":");
     con.MoveCursor(std::nullopt, std::nullopt, true);
+    const int replyColumn = con.CursorColumn() + 1;
     const std::string answer = con.ReadField(" ", false);
     if (answer.empty()) {
       ++i;
@@ -51,8 +53,10 @@ void TypePrices(RunState& rs, int period) {
       if (i > 1) --i;
       continue;
     }
-    const float price = TextToNumber(answer);
-    sl.PriceTable[i][period] = price > 0 ? price : 0.0f;
+    // A price that cannot be one is asked again for the same stock.
+    const std::optional<float> price = TypedPrice(rs, answer, replyColumn);
+    if (!price) continue;
+    sl.PriceTable[i][period] = *price;
     ++i;
   }
 }
@@ -121,10 +125,17 @@ PriceEntryEnd EnterPriceDate(RunState& rs) {
   // offer the refused text once more for ENTER.
   const std::optional<float> date = CheckDate(rs, dateText);
   if (!date) return PriceEntryEnd::BackToSubMenu;
+  const int k = PeriodDated(rs.list, *date);
+  const bool held = k != 0 && PeriodHoldsAPrice(rs.list, k);
+  // A new period may not lie in the future; a period the list holds is
+  // still found by its date, to be corrected.
+  if (!held && InFuture(*date)) {
+    FutureDateNotice(rs);
+    return PriceEntryEnd::BackToSubMenu;
+  }
 
   rs.PricesChanged = false;
-  const int k = PeriodDated(rs.list, *date);
-  if (k != 0 && PeriodHoldsAPrice(rs.list, k)) {
+  if (held) {
     EditPeriodPrices(rs, k);
     return PriceEntryEnd::Done;
   }

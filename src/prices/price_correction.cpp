@@ -6,6 +6,7 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "prices/list_counts.h"
+#include "prices/typed_price.h"
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
 #include "session/notices.h"
@@ -158,10 +159,18 @@ bool AdjustForSplit(RunState& rs, int slot, int period) {
 bool CorrectPrice(RunState& rs, int slot, int period) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  con.MoveCursor(19, 20);
-  con.PrintText("ENTER NEW PRICE FOR " + sl.StockNames[slot] + ":");
-  con.MoveCursor(std::nullopt, std::nullopt, true);
-  const std::string answer = con.ReadField(" ", false);
+  std::string answer;
+  std::optional<float> price;
+  for (;;) {
+    con.MoveCursor(19, 20);
+    con.PrintText("ENTER NEW PRICE FOR " + sl.StockNames[slot] + ":");
+    con.MoveCursor(std::nullopt, std::nullopt, true);
+    const int replyColumn = con.CursorColumn() + 1;
+    answer = con.ReadField(" ", false);
+    if (answer.empty()) break;
+    price = TypedPrice(rs, answer, replyColumn);
+    if (price) break;
+  }
   if (answer.empty()) {
     con.MoveCursor(std::nullopt, std::nullopt, false);
     con.MoveCursor(19, 20);
@@ -173,8 +182,7 @@ bool CorrectPrice(RunState& rs, int slot, int period) {
     return false;
   }
   rs.PricesChanged = true;
-  const float price = TextToNumber(answer);
-  sl.PriceTable[slot][period] = price > 0 ? price : 0.0f;
+  sl.PriceTable[slot][period] = *price;
   return true;
 }
 

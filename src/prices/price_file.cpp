@@ -1,8 +1,10 @@
 #include "prices/price_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,9 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "devices/text_file.h"
+#include "prices/price_line_error.h"
 #include "store/date_window.h"
+#include "store/price_rule.h"
 
 namespace tarvex {
 
@@ -21,6 +25,16 @@ constexpr int kEndOfFile = 26;  // Ctrl-Z
 // the whole line reads below this number.
 constexpr float kSlashedLineLimit = 860000;
 constexpr int kLongDateDigits = 8;
+
+// The whole line read as one number, as the file's format is told by it;
+// a line beyond the binary32 range reads as the largest number.
+float LineValue(std::string_view line) {
+  try {
+    return TextToNumber(line);
+  } catch (const RunFailure&) {
+    return std::numeric_limits<float>::max();
+  }
+}
 
 [[noreturn]] void FailWith(const char* what, int error) {
   throw RunFailure(std::string(what) + ": " + std::strerror(error));
@@ -37,6 +51,9 @@ PriceLineReader PriceLineReader::Open(const std::filesystem::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) FailWith("File not found", errno);
   if (!S_ISREG(st.st_mode)) throw RunFailure("Bad file name: not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxPriceFileBytes) {
+    throw RunFailure("File too large: over 64 MB");
+  }
   // Non-blocking, so that a pipe put in its place meanwhile cannot hold the
   // open; the check after it sees what was really opened.
   int fd = -1;
@@ -99,6 +116,7 @@ bool PriceLineReader::AtEnd() { return Peek() < 0; }
 
 std::string PriceLineReader::ReadLine() {
   if (AtEnd()) throw RunFailure("Input past end");
+  ++lineNumber_;
   // The line ends of a text file; the reader's Peek ends the bytes at a
   // Ctrl-Z.
   return TakeTextLine([this] { return Peek(); }, [this] { return Get(); });
@@ -111,7 +129,7 @@ DateStyle DetectDateStyle(std::string_view line) {
   for (int i = 0; i < 4; ++i) {
     const int c = static_cast<unsigned char>(line[i]);
     if (c < '0') return DateStyle::Slashed;
-    if (c > '9' && TextToNumber(line) < kSlashedLineLimit) return DateStyle::Slashed;
+    if (c > '9' && LineValue(line) < kSlashedLineLimit) return DateStyle::Slashed;
   }
   return DateStyle::Numeric;
 }
@@ -153,7 +171,7 @@ PriceFile::PriceFile(PriceLineReader& lines, DateCheck checkDate)
 void PriceFile::FindFirstDataLine() {
   do {
     line_ = lines_.ReadLine();
-  } while (TextToNumber(line_) == 0);
+  } while (LineValue(line_) == 0);
 }
 
 void PriceFile::AnalyseFormat() {
@@ -167,8 +185,13 @@ float PriceFile::SlashedDate() const {
   return *date;
 }
 
+namespace {
+// A day more than a week after today is no day of a price file.
+float PastOrNear(float date) { return InFuture(date) ? 0.0f : date; }
+}  // namespace
+
 float PriceFile::FirstDate() {
-  return style_ == DateStyle::Slashed ? SlashedDate() : NumericDate(line_);
+  return PastOrNear(style_ == DateStyle::Slashed ? SlashedDate() : NumericDate(line_));
 }
 
 float PriceFile::NextLine() {
@@ -176,11 +199,25 @@ float PriceFile::NextLine() {
   if (style_ == DateStyle::Slashed) {
     const float date = SlashedDate();
     column_ = FindPriceColumn(line_, 2);
-    return date;
+    return PastOrNear(date);
   }
-  return static_cast<float>(RoundToWhole(NumericDate(line_)));
+  return PastOrNear(static_cast<float>(RoundToWhole(NumericDate(line_))));
 }
 
-float PriceFile::Price() const { return TextToNumber(MidPart(line_, column_)); }
+float PriceFile::Price() const {
+  // The fifth field alone: from the price column past its blanks to the
+  // next blank.
+  std::string_view rest(line_);
+  std::size_t start = column_ > 0 ? static_cast<std::size_t>(column_ - 1) : 0;
+  while (start < rest.size() && (rest[start] == ' ' || rest[start] == '\t')) ++start;
+  std::size_t end = start;
+  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\t') ++end;
+  const std::string_view field = start < rest.size() ? rest.substr(start, end - start) : "";
+  const double written = TextValue(field);
+  if (!std::isfinite(written) || std::fabs(written) > kMaxPrice) {
+    throw PriceLineError(lines_.LineNumber(), "price out of range");
+  }
+  return TextToNumber(field);
+}
 
 }  // namespace tarvex

@@ -2,7 +2,8 @@
 // column of its prices, and each line's date and price.
 //
 // A data line holds fields separated by blanks: the date first, the price
-// last (the text after the blank that ends field 4). Leading lines that read
+// fifth (the field after the blank that ends field 4; a sixth field, a
+// volume, is not read). Leading lines that read
 // as 0 (titles, headings) come before the first data line, which fixes the
 // date style for the file: numeric YYMMDD (or YYYYMMDD), or slashed
 // month/day/year.
@@ -10,11 +11,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarvex {
+
+// The largest price file either reader takes (.DAT and .CSV): ten years of
+// daily rows are about 150 KB.
+constexpr std::uintmax_t kMaxPriceFileBytes = 64u << 20;
 
 // Lines of a price file. A line ends with CR LF, a lone CR or a lone LF,
 // and holds at most 255 characters (the rest of a longer one is the next
@@ -24,8 +30,9 @@ class PriceLineReader {
   // The lines of the given bytes.
   static PriceLineReader FromBytes(std::string bytes);
   // Opens a file for reading. Only a regular file is opened: a directory,
-  // a device or a pipe is refused at once, without waiting on it. A file
-  // that is missing or cannot be opened throws RunFailure.
+  // a device or a pipe is refused at once, without waiting on it, and so
+  // is a file larger than kMaxPriceFileBytes. A file that is missing or
+  // cannot be opened throws RunFailure.
   static PriceLineReader Open(const std::filesystem::path& path);
 
   ~PriceLineReader();
@@ -37,6 +44,8 @@ class PriceLineReader {
   // The next line without its line end; reading past the end or a read
   // error throws RunFailure.
   std::string ReadLine();
+  // The number (from 1) of the line ReadLine gave last.
+  int LineNumber() const { return lineNumber_; }
   void Close();
 
  private:
@@ -49,6 +58,7 @@ class PriceLineReader {
   std::string buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;
+  int lineNumber_ = 0;
 };
 
 enum class DateStyle { Numeric, Slashed };
@@ -92,9 +102,12 @@ class PriceFile {
   bool AtEnd() { return lines_.AtEnd(); }
   // Reads the next line and returns its date, a whole number. A slashed
   // line gets its own price column. A refused date, or a slashed line
-  // without four field ends, throws RunFailure.
+  // without four field ends, throws RunFailure. A date more than a week
+  // after today is no date (0), as one outside the date window is.
   float NextLine();
-  // The price of the current line: its text from the price column on.
+  // The price of the current line: its field after the price column. One
+  // that is not finite or lies beyond 999,999.99 either way throws
+  // PriceLineError with the line's number.
   float Price() const;
 
   DateStyle Style() const { return style_; }

@@ -8,6 +8,7 @@
 #include "base/failure.h"
 #include "session/control_transfers.h"
 #include "store/date_window.h"
+#include "store/price_rule.h"
 
 namespace tarvex {
 
@@ -101,6 +102,17 @@ void InvalidDateNotice(RunState& rs) {
   con.MoveCursor(std::nullopt, 1, true);
 }
 
+void FutureDateNotice(RunState& rs) {
+  Console& con = rs.con;
+  static constexpr std::string_view kText = "DATE IS IN THE FUTURE";
+  con.Beep();
+  con.TabTo(33);
+  con.PrintText(kText);
+  con.Pause(kNoticePause);
+  EraseNoticeAndReply(rs, 33, static_cast<int>(kText.size()), 20);
+  con.MoveCursor(std::nullopt, 1, true);
+}
+
 void AskYesNo(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
@@ -158,6 +170,18 @@ void BottomRowNotice(RunState& rs, const std::string& text) {
   con.SetColour(7, 0);
 }
 
+void BadPriceNotice(RunState& rs) {
+  const StockList& sl = rs.list;
+  const std::optional<BadPrice> bad = FindBadPrice(sl);
+  if (!bad) return;
+  const float date = sl.PeriodDates[bad->period];
+  std::string text = "PRICE OUT OF RANGE: LIST " + std::to_string(RoundToWhole(sl.CurrentList)) +
+                     ", STOCK " + std::to_string(bad->slot) + " (" + sl.StockNames[bad->slot] +
+                     "), PERIOD " + std::to_string(bad->period);
+  if (IsRealDate(date)) text += " (" + DateText(date) + ")";
+  BottomRowNotice(rs, text);
+}
+
 void SaveFailedNotice(RunState& rs, const std::exception& failure) {
   BottomRowNotice(rs, "LIST NOT SAVED: " + FailureReason(failure));
 }
@@ -185,6 +209,15 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text) {
   // A day with a fraction (20.5) lies within the month and drops it here.
   const std::int32_t yearPart = *year * 10000;
   return static_cast<float>(Floor(yearPart + static_cast<double>(month) * 100 + day));
+}
+
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text) {
+  const std::optional<float> date = CheckDate(rs, text);
+  if (date && InFuture(*date)) {
+    FutureDateNotice(rs);
+    return std::nullopt;
+  }
+  return date;
 }
 
 }  // namespace tarvex

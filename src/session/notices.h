@@ -28,6 +28,9 @@ void ShowStockOverview(RunState& rs);
 void InvalidFormatNotice(RunState& rs);
 // As InvalidFormatNotice; the cursor ends visible at column 1 of the reply row.
 void InvalidDateNotice(RunState& rs);
+// "DATE IS IN THE FUTURE" where INVALID DATE shows, erased over its whole
+// length with the reply; the cursor ends as after InvalidDateNotice.
+void FutureDateNotice(RunState& rs);
 
 // Waits for Y, y, N or n (left in rs.InputText), echoing the key; any other
 // key gets "Y OR N PLEASE" for a pause, is erased and the wait goes on.
@@ -53,10 +56,20 @@ std::string FailureReason(const std::exception& failure);
 // row) in yellow, with a beep and a pause.
 void BottomRowNotice(RunState& rs, const std::string& text);
 
+// When the list in memory holds a price out of range (a list file can bring
+// one in), "PRICE OUT OF RANGE: LIST n, STOCK s (NAME), PERIOD p (date)" on
+// row 24 as BottomRowNotice shows it; nothing otherwise.
+void BadPriceNotice(RunState& rs);
+
 // Checks a date typed as MM/DD/YY or MM/DD/YYYY. Returns it as the whole
 // number YYMMDD, or no value after the invalid-format or invalid-date
 // notice. A four-digit year must lie within the date window (1986..2085);
 // a year of no digit, of three, or of five or more is an invalid date.
 std::optional<float> CheckDate(RunState& rs, const std::string& text);
+
+// CheckDate for the date of a new period or a corrected period date: a date
+// more than a week after today (store/date_window.h) gives no value after
+// the future-date notice.
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text);
 
 }  // namespace tarvex

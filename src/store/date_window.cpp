@@ -1,7 +1,11 @@
 #include "store/date_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
 
 #include "base/conversions.h"
 
@@ -61,5 +65,53 @@ std::string DateText(double stored) {
   const std::string t = NumberToText(stored);
   return MidPart(t, 4, 2) + "/" + RightPart(t, 2) + "/" + MidPart(t, 2, 2);
 }
+
+namespace {
+
+// YYYY-MM-DD as YYYYMMDD, or no value.
+std::optional<std::int32_t> IsoDay(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8};
+  const int lengths[3] = {4, 2, 2};
+  for (int k = 0; k < 3; ++k) {
+    for (int i = starts[k]; i < starts[k] + lengths[k]; ++i) {
+      if (text[i] < '0' || text[i] > '9') return std::nullopt;
+      parts[k] = parts[k] * 10 + (text[i] - '0');
+    }
+  }
+  const std::chrono::year_month_day ymd{std::chrono::year(parts[0]),
+                                        std::chrono::month(static_cast<unsigned>(parts[1])),
+                                        std::chrono::day(static_cast<unsigned>(parts[2]))};
+  if (!ymd.ok()) return std::nullopt;
+  return parts[0] * 10000 + parts[1] * 100 + parts[2];
+}
+
+std::chrono::year_month_day DaysOf(std::int32_t day) {
+  return std::chrono::year_month_day{std::chrono::year(day / 10000),
+                                     std::chrono::month(static_cast<unsigned>(day / 100 % 100)),
+                                     std::chrono::day(static_cast<unsigned>(day % 100))};
+}
+
+}  // namespace
+
+std::int32_t TodayOrder() {
+  if (const char* fixed = std::getenv("TARVEX_TODAY")) {
+    if (const std::optional<std::int32_t> day = IsoDay(fixed)) return *day;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool DayInFuture(std::int32_t day) {
+  const std::chrono::year_month_day ymd = DaysOf(day);
+  if (!ymd.ok()) return false;
+  return std::chrono::sys_days(ymd) >
+         std::chrono::sys_days(DaysOf(TodayOrder())) + std::chrono::days(kFutureDays);
+}
+
+bool InFuture(double stored) { return IsRealDate(stored) && DayInFuture(DateOrder(stored)); }
 
 }  // namespace tarvex

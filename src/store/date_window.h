@@ -35,6 +35,21 @@ int WindowYear(int twoDigitYear);
 // The stored two-digit year of a year 1986..2085; no value outside them.
 std::optional<int> TwoDigitYear(int year);
 
+// Today as YYYYMMDD in local time. TARVEX_TODAY=YYYY-MM-DD stands for the
+// clock (meant for tests).
+std::int32_t TodayOrder();
+
+// How far after today a new period's date or a price file's day may lie.
+constexpr int kFutureDays = 7;
+
+// True when the calendar day YYYYMMDD lies more than kFutureDays after
+// today.
+bool DayInFuture(std::int32_t day);
+
+// True when a real stored date lies more than kFutureDays after today; no
+// date is never in the future.
+bool InFuture(double stored);
+
 // MM/DD/YY of a stored date, two digits each ("01/05/07" for 70105). An
 // undated period (0) gives "/ 0/0".
 std::string DateText(double stored);

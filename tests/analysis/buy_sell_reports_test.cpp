@@ -12,6 +12,7 @@
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
 #include "store/list_file.h"
+#include "support/price_fixture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -409,6 +410,36 @@ TEST(BuySellPrintout, PrinterThatCannotBeWrittenEndsInTheMenu) {
   std::filesystem::create_directory(again.dir / "LPT1.PRN");
   again.Run({"1", "5", "2", ENTER, "5", "1", ENTER});
   EXPECT_EQ(again.Row(6), kFlatRow);
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// A price out of range that a list file brought in stops the analysis: the
+// failure names the list, the stock and the period on row 24 before the
+// menu shows again.
+TEST(BuySellScreen, APriceOutOfRangeIsNamedOnRow24) {
+  Session s;
+  s.backend.keepPauseScreens = true;
+  StockList sl;
+  FillFixture(sl, 3, 10);
+  sl.PriceTable[2][3] = 1e30f;
+  s.WriteFile("DATA1.LIS", SavedBytes(sl));
+  s.Run({"1", "5", "1", ENTER});
+  bool named = false;
+  for (const ScreenModel& screen : s.backend.pauseScreens) {
+    if (screen.RowText(24).starts_with(
+            "PRICE OUT OF RANGE: LIST 1, STOCK 2 (BRAVO INC-BCD), PERIOD 3 (01/11/87)")) {
+      named = true;
+    }
+  }
+  EXPECT_TRUE(named) << s.Dump();
+  EXPECT_TRUE(MenuShown(s)) << s.Dump();
 }
 
 }  // namespace

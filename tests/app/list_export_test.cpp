@@ -267,3 +267,51 @@ TEST(ListExport, AnExportedListImportsBackToTheSamePrices) {
 
 }  // namespace
 }  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// A list file holding a price out of range loads, but no command computes
+// or writes with it: each names the list, the stock and the period, exits
+// 1 and writes nothing.
+TEST(ListExport, APriceOutOfRangeIsNamedAndNothingWritten) {
+  struct Value {
+    float price;
+    const char* text;
+  };
+  for (const Value v : {Value{1e30f, "1E+30"}, Value{-3.4e38f, "-3.4E+38"}}) {
+    SCOPED_TRACE(v.text);
+    Session s;
+    StockList sl = SmallList();
+    sl.PriceTable[2][2] = v.price;
+    SaveAs(s, sl, 1);
+    const std::string says = std::string("list 1 (DATA1.LIS), stock 2 (Café-CAFE(N)), period 2 "
+                                         "(12/18/26): price ") +
+                             v.text + " is out of range";
+    const std::vector<std::vector<std::string>> commands = {
+        {"export"},
+        {"export", "--format", "wide"},
+        {"export", "--analysis"},
+        {"export", "-o", "out.csv"},
+        {"chart", "--stock", "1", "-o", "out.png"},
+        {"chart", "--all", "-o", "out.pdf"},
+    };
+    for (std::vector<std::string> args : commands) {
+      SCOPED_TRACE(args.size() > 1 ? args[0] + " " + args[1] : args[0]);
+      args.insert(args.begin(), {"-C", s.dir.string()});
+      const auto r = RunArgs(args, s.dir);
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+    }
+    for (const char* name : {"out.csv", "out.png", "out.pdf"}) EXPECT_FALSE(s.FileExists(name));
+    // The readings need no price.
+    const auto r = RunArgs({"-C", s.dir.string(), "export", "--indicators"}, s.dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tarvex

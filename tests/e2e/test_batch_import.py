@@ -61,11 +61,23 @@ def weekly_run(binary):
         if prices[0][-1] != 21.5 or prices[1][-1] != 1234.5 or prices[0][0] != 10:
             raise E2EFailure("saved prices %r %r" % (prices[0], prices[1]))
 
+        # The same week again updates its period instead of adding one.
         again = run(binary, folder, "--prices", "prices")
-        if again.returncode != 2 or again.stdout:
+        if again.returncode != 0 or b"the period of 2026-03-13 (the same week) updated," \
+                not in again.stdout:
             raise E2EFailure("second run: status %d, %r" % (again.returncode, again.stdout))
-        if b"is not after the list's last period" not in again.stderr:
-            raise E2EFailure("second run said %r" % again.stderr)
+        with open(os.path.join(folder, "DATA1.LIS"), "rb") as f:
+            if read_list(f.read())[:2] != (2, 11):
+                raise E2EFailure("the second run added a period")
+
+        # A date before the last period's is refused and changes nothing.
+        with open(os.path.join(folder, "DATA1.LIS"), "rb") as f:
+            saved = f.read()
+        before = run(binary, folder, "--prices", "prices", "--date", "2026-03-12")
+        if before.returncode != 2 or before.stdout:
+            raise E2EFailure("earlier date: status %d, %r" % (before.returncode, before.stdout))
+        if b"is not after the list's last period" not in before.stderr:
+            raise E2EFailure("earlier date said %r" % before.stderr)
         with open(os.path.join(folder, "DATA1.LIS"), "rb") as f:
             if f.read() != saved:
                 raise E2EFailure("the refused run changed DATA1.LIS")

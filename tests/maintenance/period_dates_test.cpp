@@ -8,7 +8,9 @@
 
 #include "base/conversions.h"
 #include "maintenance/period_dates.h"
+#include "support/fixed_today.h"
 #include "support/maintenance_bench.h"
+#include "support/notice_place.h"
 
 namespace tarvex {
 namespace {
@@ -201,6 +203,44 @@ TEST(EditDates, TheCorrectedDateIsSavedByTheNextSave) {
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
   EXPECT_EQ(DatesOf(back), (std::vector<float>{880613, 880620, 880701, 880620}));
   EXPECT_EQ(back.PriceTable[2][3], 103);
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// The corrected date may not lie more than a week after today; the date
+// looked up may (a period of 2084 is found, to be corrected).
+TEST(EditDates, ANewDateInTheFutureIsRefusedWhereInvalidDateShows) {
+  const FixedToday today("2027-01-02");
+  const auto correct = [](const char* newDate, const char* notice, float* result) {
+    ListSession s;
+    StockList& sl = s.rs.list;
+    sl.PeriodCount = 2;
+    sl.PeriodDates[1] = 880620;
+    sl.PeriodDates[2] = 840620;
+    s.Keys({"6/20/84", ENTER, newDate, ENTER});
+    s.rs.con.ClearScreen();
+    EditPeriodDates(s.rs);
+    *result = sl.PeriodDates[2];
+    if (!notice) return NoticePlace{};
+    return FindNotice(s.AtLastPause(1500), s.rs.con.Screen(), notice);
+  };
+  float date = 0;
+  const NoticePlace invalid = correct("6/31/88", "INVALID DATE", &date);
+  const NoticePlace future = correct("1/10/27", "DATE IS IN THE FUTURE", &date);
+  EXPECT_EQ(date, 840620);
+  EXPECT_EQ(future.row, invalid.row);
+  EXPECT_EQ(future.column, invalid.column);
+  EXPECT_EQ(future.after, std::string(21, ' '));
+  EXPECT_EQ(future.rowAbove.find("1/10/27"), std::string::npos) << future.rowAbove;
+  // A week after today is still a date.
+  correct("1/9/27", nullptr, &date);
+  EXPECT_EQ(date, 270109);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // statuses, the saved list loaded back, and nothing saved on a refused run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "app/import_command.h"
 #include "base/failure.h"
 #include "session/list_load_save.h"
+#include "support/fixed_today.h"
 #include "support/load_back.h"
 #include "support/session.h"
 
@@ -165,8 +168,12 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
   const Case cases[] = {
       {"the files end in different weeks", {"--prices", folder},
        "IBM(N) (IBM.CSV) ends on 2026-03-06"},
-      {"a date not after the last period", {"--prices", folder, "--date", "03/06/2026"},
+      {"a date before the last period in its week", {"--prices", folder, "--date", "03/05/2026"},
        "is not after the list's last period, 2026-03-06"},
+      {"no stock priced: a week of nothing is not saved",
+       {"--prices", folder, "--date", "2026-03-21"}, "no stock got a price for 2026-03-21"},
+      {"a date more than a week after today", {"--prices", folder, "--date", "2026-03-22"},
+       "the date 2026-03-22 is in the future (more than 7 days after today, 2026-03-14)"},
       {"a date before it", {"--prices", folder, "--date", "2026-02-27"}, "not after"},
       {"no date", {"--prices", folder, "--date", "13/13/2026"}, "is not a date"},
       {"a file of many stocks without tickers", {"--file", folder + "/many.csv"}, "no ticker column"},
@@ -179,6 +186,7 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
       {"an unknown option last", {"--bogus"}, "not expected: --bogus"},
   };
   const std::string before = s.ReadFile("DATA1.LIS");
+  const FixedToday today("2026-03-14");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Import(c.args), 2);
@@ -187,6 +195,113 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
   }
   EXPECT_FALSE(std::filesystem::exists(s.dir / "backups"));
+}
+
+// A second run in the week of the list's last period updates that period:
+// its date becomes the new one, the stocks priced take their new closes and
+// the others keep theirs.
+TEST_F(BatchImport, ASecondRunInTheSameWeekUpdatesItsPeriod) {
+  WriteList(10, 0);  // the last period is Friday 6 March
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-11", 20));
+  Prices("ACME.CSV", "Date,Close\n2026-03-10,7\n");
+  const std::string folder = (s.dir / "prices").string();
+  EXPECT_EQ(Import({"--prices", folder, "--date", "2026-03-11"}), 1) << err.str();
+  EXPECT_NE(out.str().find("the period of 2026-03-11 added"), std::string::npos) << out.str();
+
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-13", 20));
+  Prices("IBM.CSV", YahooFile("2026-01-05", "2026-03-13", 30));
+  std::filesystem::remove(s.dir / "prices" / "ACME.CSV");
+  EXPECT_EQ(Import({"--prices", folder}), 1) << err.str();
+  StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 11);
+  EXPECT_EQ(sl.PeriodDates[11], 260313);
+  EXPECT_EQ(sl.PeriodDates[10], 260306);
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 20.71f);
+  EXPECT_FLOAT_EQ(sl.PriceTable[2][11], 30.71f);
+  EXPECT_EQ(sl.PriceTable[3][11], 7);  // no file this time: keeps its price
+  EXPECT_NE(out.str().find("the period of 2026-03-11 (the same week) updated and dated 2026-03-13"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("keeps 7.00"), std::string::npos) << out.str();
+
+  // Every stock priced again on the same day: status 0, still one period.
+  Prices("ACME.CSV", "Date,Close\n2026-03-13,8\n");
+  EXPECT_EQ(Import({"--prices", folder}), 0) << err.str();
+  EXPECT_NE(out.str().find("the period of 2026-03-13 (the same week) updated,"), std::string::npos)
+      << out.str();
+  sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 11);
+  EXPECT_EQ(sl.PriceTable[3][11], 8);
+
+  // A date before the period's own is refused.
+  const std::string before = s.ReadFile("DATA1.LIS");
+  EXPECT_EQ(Import({"--prices", folder, "--date", "2026-03-12"}), 2);
+  EXPECT_NE(err.str().find("not after the list's last period, 2026-03-13"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
+}
+
+// What the readers make of price files that are not what they seem: a
+// volume after the .DAT price, lines dated ahead of today, prices out of
+// range, a file too large, a pipe or a device under the name.
+TEST_F(BatchImport, PriceFilesOutOfTheOrdinary) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;  // "" for the special files made below
+    int status;
+    const char* says;
+    float price;
+  };
+  const Case cases[] = {
+      {".DAT: the fifth field is the price, a sixth (a volume) is not read", "ACME.DAT",
+       "260312 1 2 3 6.5 791011745\r\n260313 1 2 3 7.25 791011745970144673792\r\n", 0,
+       "2026-03-13       7.25", 7.25f},
+      {".DAT: a line dated ahead of today has no date", "ACME.DAT",
+       "260313 1 2 3 7\r\n260401 1 2 3 8\r\n", 0, "2026-03-13       7.00", 7},
+      {".CSV: a row dated ahead of today is skipped", "ACME.CSV",
+       "Date,Close\n2026-03-13,7\n2026-04-01,8\n", 0, "2026-03-13       7.00", 7},
+      {".DAT: a price beyond 999,999.99 is a data error of its line", "ACME.DAT",
+       "260312 1 2 3 5\r\n260313 1 2 3 1E30\r\n", 1, "file not read: price out of range in line 2",
+       0},
+      {".DAT: one no number holds", "ACME.DAT", "260313 1 2 3 1E39\r\n", 1,
+       "price out of range in line 1", 0},
+      {".CSV: a price beyond 999,999.99 is skipped", "ACME.CSV",
+       "Date,Close\n2026-03-12,7\n2026-03-13,1000000\n", 0, "2026-03-12       7.00", 7},
+      {".DAT over 64 MB", "ACME.DAT", "", 1, "File too large: over 64 MB", 0},
+      {".CSV over 64 MB", "ACME.CSV", "", 1, "File too large: over 64 MB", 0},
+      {".DAT a pipe", "ACME.DAT", "", 1, "not a regular file", 0},
+      {".CSV a pipe", "ACME.CSV", "", 1, "not a regular file", 0},
+      {".DAT a device", "ACME.DAT", "", 1, "not a regular file", 0},
+  };
+  WriteList(10, 0);
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-13", 20));
+  Prices("IBM.CSV", YahooFile("2026-01-05", "2026-03-13", 30));
+  const std::string folder = (s.dir / "prices").string();
+  const std::string list = s.ReadFile("DATA1.LIS");
+  const FixedToday today("2026-03-14");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.WriteFile("DATA1.LIS", list);
+    const std::filesystem::path path = s.dir / "prices" / c.file;
+    const std::string what = c.what;
+    if (!c.bytes.empty()) {
+      Prices(c.file, c.bytes);
+    } else if (what.find("64 MB") != std::string::npos) {
+      // Sparse: refused by its size before a byte is read.
+      Prices(c.file, "");
+      std::filesystem::resize_file(path, (64u << 20) + 1);
+    } else if (what.find("pipe") != std::string::npos) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    EXPECT_EQ(Import({"--prices", folder}), c.status) << err.str();
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("the period of 2026-03-13 added"), std::string::npos) << out.str();
+    EXPECT_EQ(Saved().PriceTable[3][11], c.price);
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(BatchImport, OneFileOfManyStocksServesTheWholeList) {

@@ -4,6 +4,8 @@
 // weeks, and a file it cannot read told with its line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -167,6 +169,47 @@ TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
   // Nothing of the file went in; the visit still saves.
   EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
   EXPECT_TRUE(s.FileExists("DATA1.LIS"));
+}
+
+// Files neither reader takes, refused at once: a .DAT price out of range
+// names its line; a file over 64 MB (sparse, so a reader that went through
+// it would take seconds) and a pipe are refused before a byte is read.
+TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* bytes;  // null for the special files
+    const char* line;   // row 19 from column 31
+  };
+  const Case cases[] = {
+      {"a .DAT price beyond 999,999.99", "CHPS.DAT", "261204 1 2 3 5\r\n261211 1 2 3 1E30\r\n",
+       "    IN LINE 2"},
+      {"a .DAT over 64 MB", "CHPS.DAT", nullptr, "             "},
+      {"a .CSV over 64 MB", "CHPS.CSV", nullptr, "             "},
+      {"a .CSV that is a pipe", "CHPS.CSV", nullptr, "             "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    s.backend.keepPauseScreens = true;
+    LoadList(s, {261204, 261211});
+    const std::filesystem::path path = s.dir / c.file;
+    if (c.bytes) {
+      s.WriteFile(c.file, c.bytes);
+    } else if (std::string(c.what).find("pipe") != std::string::npos) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      s.WriteFile(c.file, "");
+      std::filesystem::resize_file(path, (64u << 20) + 1);
+    }
+    EXPECT_TRUE(Import(s, {ENTER, "1", ENTER, ENTER}));
+    const ScreenModel* notice = nullptr;
+    for (const ScreenModel& screen : s.backend.pauseScreens) {
+      if (Cells(screen, 18, 31, 21) == "    DATA ERROR       ") notice = &screen;
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(Cells(*notice, 19, 31, 13), c.line);
+  }
 }
 
 TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {

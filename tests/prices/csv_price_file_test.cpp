@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "prices/csv_price_file.h"
+#include "support/fixed_today.h"
 
 namespace tarvex {
 namespace {
@@ -86,6 +87,29 @@ TEST(CsvPriceFile, ReadsTheLayoutsPeopleDownload) {
   }
 }
 
+// Prices out of range and rows dated more than a week after today are
+// skipped and counted; a header of 10 MB is read a field at a time.
+TEST(CsvPriceFile, RowsItCannotUseAreSkippedAndCounted) {
+  const testing::FixedToday today("2026-12-20");
+  const CsvPrices p = ReadCsvPrices(
+      "Date,Close\n"
+      "2026-12-14,999999.99\n"
+      "2026-12-15,1000000\n"
+      "2026-12-16,1" + std::string(400, '0') + "\n"  // beyond any number
+      "2026-12-17,0.00000000000000000000000000000000000000000000001\n"  // reads as 0
+      "2026-12-27,5\n"   // a week after today: still taken
+      "2026-12-28,6\n");  // more than a week after today
+  EXPECT_EQ(Flat(p.closes.at("")), (Closes{{20261214, 999999.99f}, {20261227, 5.0f}}));
+  EXPECT_EQ(p.skippedRows, 4);
+
+  std::string header = "Date,Close";
+  while (header.size() < (10u << 20)) header += ",Volume";
+  const CsvPrices wide = ReadCsvPrices(header + "\n2026-12-18,5\n");
+  EXPECT_EQ(Flat(wide.closes.at("")), (Closes{{20261218, 5.0f}}));
+  // A date field longer than any date is not readable.
+  EXPECT_THROW(ReadCsvPrices("Date,Close\n" + std::string(5000, '1') + ",5\n"), CsvError);
+}
+
 TEST(CsvPriceFile, DatesThatFitTwoFormsTakeTheOneInDateOrderElseTheUsForm) {
   struct Case {
     const char* what;
@@ -146,7 +170,6 @@ TEST(CsvPriceFile, AFileItCannotReadNamesTheFirstBadLine) {
        "Note,Date,Close\n\"two\nlines\",2026-12-18,1\nx,2026-13-01,1\n", 4},
       {"no data rows", "Date,Close\n\n", 0},
       {"nothing at all", "", 0},
-      {"a price too large to hold", "Date,Close\n2026-12-18,1" + std::string(40, '0') + "\n", 2},
       {"an empty ticker", "Symbol,Date,Close\nA,2026-12-18,1\n,2026-12-18,1\n", 3},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "base/conversions.h"
+#include "prices/new_period.h"
+#include "support/fixed_today.h"
+#include "support/maintenance_bench.h"
 #include "support/notice_bench.h"
+#include "support/notice_place.h"
 #include "support/price_fixture.h"
 #include "support/session.h"
 
@@ -368,6 +372,40 @@ TEST(NewPeriod, WeeklyEntryIsSavedWithTheNewPeriod) {
   expected.PriceTable[3][11] = 13;
   // Saved by the indicator update that the entry handed over to.
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), SavedBytes(expected));
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+
+// The prompt's own example, 6/20/84, is 20 June 2084: as a new period's
+// date it is refused where INVALID DATE shows, and erased over its length.
+TEST(PriceDate, ADateMoreThanAWeekAheadIsRefusedWhereInvalidDateShows) {
+  const FixedToday today("2027-01-02");
+  const auto enter = [](const char* date, const char* notice, PriceEntryEnd* end) {
+    ListSession s;
+    FillFixture(s.rs.list, 3, 10);
+    s.rs.list.CurrentList = 1;
+    s.Keys({date, ENTER});
+    *end = EnterPriceDate(s.rs);
+    EXPECT_EQ(s.rs.list.PeriodCount, 10);
+    return FindNotice(s.AtLastPause(1500), s.rs.con.Screen(), notice);
+  };
+  PriceEntryEnd end = PriceEntryEnd::Done;
+  const NoticePlace invalid = enter("4/31/86", "INVALID DATE", &end);
+  for (const char* date : {"6/20/84", "1/10/2027"}) {
+    SCOPED_TRACE(date);
+    const NoticePlace future = enter(date, "DATE IS IN THE FUTURE", &end);
+    EXPECT_EQ(end, PriceEntryEnd::BackToSubMenu);
+    EXPECT_EQ(future.row, invalid.row);
+    EXPECT_EQ(future.column, invalid.column);
+    EXPECT_EQ(future.after, std::string(21, ' '));
+    EXPECT_EQ(future.rowAbove.find(date), std::string::npos) << future.rowAbove;
+  }
 }
 
 }  // namespace

@@ -259,6 +259,32 @@ TEST(EditPeriodPrices, CorrectionToZeroOrBelowLeavesTheSlotEmpty) {
   }
 }
 
+// A corrected price above 999,999.99 gets INVALID PRICE on row 24, is
+// erased, and the same stock's price is asked again.
+TEST(EditPeriodPrices, ACorrectionThatCannotBeAPriceIsAskedAgain) {
+  Session s;
+  s.backend.keepPauseScreens = true;
+  s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
+  Edit(s, {"3", ENTER, "N", "1E30", ENTER});
+  bool shown = false;
+  for (const ScreenModel& screen : s.backend.pauseScreens) {
+    if (screen.RowText(24).starts_with("INVALID PRICE")) {
+      shown = true;
+      EXPECT_NE(screen.RowText(19).find("1E30"), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(s.rs->list.PriceTable[3][2], SplitList().PriceTable[3][2]);
+  EXPECT_EQ(s.Row(24), "");
+  EXPECT_EQ(s.Row(19), std::string(19, ' ') + "ENTER NEW PRICE FOR CHARLIE(N):");
+  EXPECT_EQ(s.rs->con.CursorRow(), 19);
+
+  Session t;
+  t.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
+  Edit(t, {"3", ENTER, "N", "1E30", ENTER, "12.5", ENTER});
+  EXPECT_EQ(t.rs->list.PriceTable[3][2], 12.5f);
+}
+
 TEST(EditPeriodPrices, CorrectionIsStoredAndTheTableDrawnAgain) {
   Session s;
   s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));

@@ -181,11 +181,11 @@ TEST_F(PriceFileRead, NumericDatesWithSixOrEightDigits) {
       // The first data line's column serves every line of the file.
       "19860627 12.00 12.50 11.75 13.5\r\n"
       "860703 1 2 3\r\n"                       // shorter: nothing at the price column
-      "860711 12.00 12.50 11.75 12.25 34\r\n"  // the price must be the last field
+      "860711 12.00 12.50 11.75 12.25 34\r\n"  // the price is the fifth field: a volume follows
       "\x1a");
   EXPECT_EQ(r.style, DateStyle::Numeric);
   EXPECT_EQ(r.column, 25);
-  EXPECT_EQ(r.lines, (Lines{{860620, 12.25f}, {860627, 7513.5f}, {860703, 0}, {860711, 12.2534f}}));
+  EXPECT_EQ(r.lines, (Lines{{860620, 12.25f}, {860627, 75}, {860703, 0}, {860711, 12.25f}}));
 }
 
 TEST_F(PriceFileRead, EightDigitDatesInTheFirstLineFixTheColumnThere) {

@@ -88,32 +88,60 @@ const ScreenModel* DataErrorScreen(const PauseCapturingBackend& backend) {
   return nullptr;
 }
 
-TEST(PriceUpdateFailure, PriceTooLargeToHoldDuringTheEntry) {
+// A typed price above 999,999.99 (or beyond any number) is refused on row
+// 24, its text erased, and the same stock is asked again at the same row.
+TEST(PriceEntry, APriceThatCannotBeOneIsAskedAgain) {
+  for (const char* bad : {"1E30", "1000000", "999999.995", "1E39", "1E99999"}) {
+    SCOPED_TRACE(bad);
+    NoticeBench b;
+    b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+    Type(b.backend, {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, bad, ENTER, "8",
+                     ENTER, "-5", ENTER});
+    RunProgramOn(b.rs);
+    const ScreenModel* notice = nullptr;
+    for (const ScreenModel& screen : b.backend.atPause) {
+      if (NoticeBench::Text(screen, 24, 1, 13) == "INVALID PRICE") notice = &screen;
+    }
+    ASSERT_NE(notice, nullptr);
+    // Stock 2's prompt is on row 6; its refused text is still there during
+    // the notice.
+    EXPECT_NE(notice->RowText(6).find(bad), std::string::npos);
+    EXPECT_EQ(DataErrorScreen(b.backend), nullptr);
+    const StockList& sl = b.rs.list;
+    EXPECT_EQ(sl.PeriodCount, 11);
+    EXPECT_EQ(sl.PeriodDates[11], 870301);
+    EXPECT_EQ(sl.PriceTable[1][11], 7.5f);
+    EXPECT_EQ(sl.PriceTable[2][11], 8.0f);
+    EXPECT_EQ(sl.PriceTable[3][11], 0.0f);  // a negative price is no price
+  }
+}
+
+// At the bottom of the screen, where each prompt scrolls the rows above.
+TEST(PriceEntry, APriceRefusedOnTheLastRowIsAskedAgainThere) {
+  NoticeBench b;
+  b.session.WriteFile("DATA1.LIS", FixtureFile(30, 10));
+  std::vector<std::string> keys = {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER};
+  for (int i = 1; i <= 21; ++i) keys.push_back(ENTER);
+  keys.insert(keys.end(), {"1E30", ENTER, "8", ENTER, "9", ENTER});
+  Type(b.backend, keys);
+  RunProgramOn(b.rs);
+  const StockList& sl = b.rs.list;
+  EXPECT_EQ(sl.PriceTable[22][11], 8.0f);
+  EXPECT_EQ(sl.PriceTable[23][11], 9.0f);
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(b.rs.con.Screen().RowText(r).find("1E30"), std::string::npos) << r;
+  }
+}
+
+TEST(PriceEntry, TheLargestPriceIsTaken) {
   NoticeBench b;
   b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-  Type(b.backend, {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, "1E39", ENTER});
+  Type(b.backend, {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "999999.99", ENTER, ENTER, ENTER});
   RunProgramOn(b.rs);
-  ASSERT_NE(DataErrorScreen(b.backend), nullptr);
-  // The import's closing step follows the notice.
-  EXPECT_TRUE(b.rs.PricesChanged);
-
-  // The new period already carries its date, so the save that follows
-  // files the typed prices under it.
-  const StockList& sl = b.rs.list;
-  EXPECT_EQ(sl.PeriodCount, 11);
-  EXPECT_EQ(sl.PeriodDates[11], 870301);
-  EXPECT_EQ(sl.PriceTable[1][11], 7.5f);
-  EXPECT_EQ(sl.PeriodDates[10], FixtureDate(10));
-
-  // Inserted periods too: the new one is not saved under the date of the
-  // period it was copied from.
-  NoticeBench c;
-  c.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-  Type(c.backend, {"1", "2", "1", ENTER, "1/13/87", ENTER, ENTER, "1E39", ENTER});
-  RunProgramOn(c.rs);
-  ASSERT_NE(DataErrorScreen(c.backend), nullptr);
-  EXPECT_EQ(c.rs.list.PeriodDates[4], 870113);
-  EXPECT_EQ(c.rs.list.PeriodDates[5], FixtureDate(4));
+  EXPECT_EQ(b.rs.list.PriceTable[1][11], 999999.99f);
+  for (const ScreenModel& screen : b.backend.atPause) {
+    EXPECT_NE(NoticeBench::Text(screen, 24, 1, 13), "INVALID PRICE");
+  }
 }
 
 TEST(PriceUpdateFailure, SplitThatOverflowsTheStoredPrice) {
