@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "devices/bounded_command.h"
 #include "session/run_state.h"
 #include "terminal/cp437.h"
 #include "terminal/curses_backend.h"
@@ -49,6 +50,19 @@ int main(int argc, char** argv) {
   const tarvex::CommandLineResult commandLine = tarvex::RunCommandLine(argc, argv, env);
   if (commandLine.exitCode) return *commandLine.exitCode;
 
+  std::chrono::milliseconds printerTimeout = tarvex::kDefaultCommandTimeout;
+  if (const auto text = Environment("TARVEX_PRINTER_TIMEOUT"); text && !text->empty()) {
+    const auto seconds = tarvex::CommandTimeoutFromText(*text);
+    if (!seconds) {
+      std::fprintf(stderr,
+                   "tarvex: TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to "
+                   "86400, not \"%s\"\n",
+                   text->c_str());
+      return tarvex::kExitUsage;
+    }
+    printerTimeout = *seconds;
+  }
+
   std::optional<tarvex::CursesBackend> backend;
   try {
     tarvex::TerminalOptions options = tarvex::TerminalOptionsFromEnvironment();
@@ -62,6 +76,7 @@ int main(int argc, char** argv) {
   try {
     tarvex::RunState rs(*backend, commandLine.dir);
     rs.PrinterCommand = Environment("TARVEX_PRINTER").value_or("");
+    rs.PrinterTimeout = printerTimeout;
     tarvex::RunProgram(rs);
   } catch (const tarvex::TerminalSignal& s) {
     backend->Restore();

@@ -56,12 +56,13 @@ void DrawPage(cairo_t* cr, const SpoolPage& page, const GlyphTable& glyphOf) {
 
 }  // namespace
 
-void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::path& path,
-                   const GlyphTable& glyphOf) {
+std::size_t WritePagesPdf(const SpoolPageSource& next, const std::filesystem::path& path,
+                          const GlyphTable& glyphOf) {
   const bool toStdout = path == "-";
   std::FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw RunFailure("cannot write " + path.string());
   cairo_status_t status;
+  std::size_t pages = 0;
   {
     std::unique_ptr<cairo_surface_t, SurfaceDone> surface(
         cairo_pdf_surface_create_for_stream(WriteToStream, file, kPageWidth, kPageHeight));
@@ -69,9 +70,10 @@ void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::p
     cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const auto& page : pages) {
-      DrawPage(cr.get(), page, glyphOf);
+    while (const auto page = next()) {
+      DrawPage(cr.get(), *page, glyphOf);
       cairo_show_page(cr.get());
+      ++pages;
     }
     cr.reset();
     cairo_surface_finish(surface.get());
@@ -81,6 +83,7 @@ void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::p
   if (status != CAIRO_STATUS_SUCCESS || !closed) {
     throw RunFailure("cannot write " + path.string());
   }
+  return pages;
 }
 
 }  // namespace tarvex

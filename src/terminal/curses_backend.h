@@ -85,6 +85,8 @@ class CursesBackend final : public Backend {
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
   void Bell() override;
+  int WaitOutside(pollfd* fds, std::size_t count,
+                  std::chrono::steady_clock::time_point deadline) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -107,7 +109,9 @@ class CursesBackend final : public Backend {
 
   // One wait in poll() until input, a signal, the escape delay, or
   // `deadline` (Clock::time_point::max() for no deadline); handles them.
-  void WaitOnce(Clock::time_point deadline);
+  // The `extra` descriptors of a wait outside are polled too (their
+  // revents set); returns how many of them are ready.
+  int WaitOnce(Clock::time_point deadline, pollfd* extra = nullptr, std::size_t extraCount = 0);
   void ReadInput();
   // Throws the end of the run if it has come and the stack is not already
   // unwinding; tells whether the run is ending.
