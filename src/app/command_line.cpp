@@ -36,6 +36,7 @@ Keys of the full-screen program, besides those its screens name:
 Environment:
   TARVEX_DIR       data folder when -C is not given (default: the working directory)
   TARVEX_PRINTER   command each finished printout is handed to as well, e.g. "lp -d office"
+  TARVEX_PRINTER_TIMEOUT  seconds that command may take (default 60)
   NO_COLOR         set (to any value): as --no-color
 
 Files (in the data folder):
