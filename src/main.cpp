@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "devices/bounded_command.h"
 #include "devices/output_file.h"
 #include "session/run_state.h"
 #include "terminal/cp437.h"
@@ -75,6 +76,19 @@ int main(int argc, char** argv) {
   // The screen program handles these signals itself.
   SetCommandEndSignals(SIG_DFL);
 
+  std::chrono::milliseconds printerTimeout = tarvex::kDefaultCommandTimeout;
+  if (const auto text = Environment("TARVEX_PRINTER_TIMEOUT"); text && !text->empty()) {
+    const auto seconds = tarvex::CommandTimeoutFromText(*text);
+    if (!seconds) {
+      std::fprintf(stderr,
+                   "tarvex: TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to "
+                   "86400, not \"%s\"\n",
+                   text->c_str());
+      return tarvex::kExitUsage;
+    }
+    printerTimeout = *seconds;
+  }
+
   std::optional<tarvex::CursesBackend> backend;
   try {
     tarvex::TerminalOptions options = tarvex::TerminalOptionsFromEnvironment();
@@ -88,6 +102,7 @@ int main(int argc, char** argv) {
   try {
     tarvex::RunState rs(*backend, commandLine.dir);
     rs.PrinterCommand = Environment("TARVEX_PRINTER").value_or("");
+    rs.PrinterTimeout = printerTimeout;
     tarvex::RunProgram(rs);
   } catch (const tarvex::TerminalSignal& s) {
     backend->Restore();

@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "app/commands.h"
@@ -32,6 +36,7 @@ Keys of the full-screen program, besides those its screens name:
 Environment:
   TARVEX_DIR       data folder when -C is not given (default: the working directory)
   TARVEX_PRINTER   command each finished printout is handed to as well, e.g. "lp -d office"
+  TARVEX_PRINTER_TIMEOUT  seconds that command may take (default 60)
   NO_COLOR         set (to any value): as --no-color
 
 Files (in the data folder):
@@ -93,6 +98,13 @@ CommandLineResult RunCommandLine(int argc, const char* const* argv, const Comman
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) {
     env.err << "tarvex: no such data folder: " << dir.string() << "\n" << kUsageHint << "\n";
+    return {kExitUsage, {}};
+  }
+  // A folder that may not be read and entered cannot be worked in at all.
+  if (::faccessat(AT_FDCWD, dir.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
+    env.err << "tarvex: cannot use the data folder " << dir.string() << ": "
+            << std::strerror(errno) << "\n"
+            << kUsageHint << "\n";
     return {kExitUsage, {}};
   }
   if (!chosen) return {std::nullopt, dir, noColor};

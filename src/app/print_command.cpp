@@ -1,10 +1,9 @@
-// tarvex print: the printer spool as PDF pages.
-#include <fstream>
-#include <iterator>
+// tarvex print: the printer spool as PDF pages, read and drawn a page at a
+// time.
 #include <memory>
 
 #include "app/commands.h"
-#include "devices/spool_pages.h"
+#include "devices/spool_file.h"
 #include "devices/spool_pdf.h"
 #include "base/failure.h"
 
@@ -19,19 +18,28 @@ struct PrintOptions {
 
 int RunPrint(const PrintOptions& o, const CommandContext& ctx) {
   const std::filesystem::path spool = o.spool.empty() ? ctx.dir / "LPT1.PRN" : std::filesystem::path(o.spool);
-  std::ifstream in(spool, std::ios::binary);
-  if (!in) throw RunFailure("cannot read " + spool.string());
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw RunFailure("cannot read " + spool.string());
-
-  const std::vector<SpoolPage> pages = SpoolToPages(bytes);
-  if (pages.empty()) throw RunFailure(spool.string() + " holds nothing to print");
+  // The pages are counted before anything is written: a spool of paper
+  // movement only, or of too many pages, leaves no PDF behind.
+  const std::size_t count = CountSpoolPages(spool);
+  if (count == 0) throw RunFailure(spool.string() + " holds nothing to print");
   std::filesystem::path pdf = o.pdf;
   if (pdf.empty()) pdf = std::filesystem::path(spool).replace_extension(".pdf");
-  WritePagesPdf(pages, pdf, ctx.glyphOf);
+  SpoolFileReader reader(spool);
+  std::size_t given = 0;
+  // No more than were counted, should the spool grow meanwhile.
+  const std::size_t pages = WritePagesPdf(
+      [&]() -> std::optional<SpoolPage> {
+        if (given == count) return std::nullopt;
+        ++given;
+        return reader.Next();
+      },
+      pdf, ctx.glyphOf);
+  if (const std::size_t cut = reader.CutLines(); cut > 0) {
+    ctx.err << "tarvex: " << cut << (cut == 1 ? " line" : " lines") << " cut at column "
+            << kMaxSpoolColumns << ", the printer's width\n";
+  }
   if (pdf != "-") {
-    ctx.out << pdf.string() << ": " << pages.size() << (pages.size() == 1 ? " page" : " pages")
-            << "\n";
+    ctx.out << pdf.string() << ": " << pages << (pages == 1 ? " page" : " pages") << "\n";
   }
   return 0;
 }

@@ -40,13 +40,27 @@ void ShowNote(RunState& rs, const std::string& text, bool beep) {
 }  // namespace
 
 void HandOffPrintout(RunState& rs) {
+  // A spool that failed since the last menu is told here, where the menu's
+  // failure handling has brought the run; its printout was dropped.
+  if (const auto failure = rs.printer.TakeFailure()) {
+    rs.printer.TakePrintout();
+    ShowNote(rs, "PRINTER NOT READY: " + Capitals(*failure), true);
+    return;
+  }
   const std::string printout = rs.printer.TakePrintout();
   if (!PrintsSomething(printout)) return;
   if (rs.PrinterCommand.empty()) {
     ShowNote(rs, "PRINTED TO " + rs.printer.SpoolPath().filename().string(), false);
     return;
   }
-  const PrinterCommandResult sent = RunPrinterCommand(rs.PrinterCommand, printout);
+  // The wait watches the terminal, so that Ctrl-C and the ending signals
+  // end the run (and the command) at once.
+  const auto wait = [&rs](pollfd* fds, std::size_t count,
+                          std::chrono::steady_clock::time_point deadline) {
+    return rs.con.WaitOutside(fds, count, deadline);
+  };
+  const PrinterCommandResult sent =
+      RunPrinterCommand(rs.PrinterCommand, printout, rs.PrinterTimeout, wait);
   if (sent.ok) {
     ShowNote(rs, "PRINTED TO " + PrinterName(rs.PrinterCommand), false);
   } else {

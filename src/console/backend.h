@@ -2,6 +2,10 @@
 // the scripted backend of the tests implement it.
 #pragma once
 
+#include <poll.h>
+
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -48,6 +52,15 @@ class Backend {
   // One step of an animation (the exploding window): shows it briefly.
   virtual void Frame(const ScreenModel& screen) = 0;
   virtual void Bell() = 0;
+  // Waits for something outside the program (a command it hands text to):
+  // until one of `fds` is ready (poll's events and revents) or `deadline`
+  // passes. Returns the number of ready descriptors, 0 when none is (the
+  // deadline, or a wake-up for something else). Keys typed meanwhile are
+  // kept for later. The terminal watches its input and signals meanwhile:
+  // Ctrl-C and the ending signals end the run at once, as in its other
+  // waits; this one, the plain poll(), watches `fds` alone.
+  virtual int WaitOutside(pollfd* fds, std::size_t count,
+                          std::chrono::steady_clock::time_point deadline);
 };
 
 }  // namespace tarvex

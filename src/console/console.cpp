@@ -344,6 +344,12 @@ void Console::Frame() {
 
 void Console::Present() { backend_.Present(screen_); }
 
+int Console::WaitOutside(pollfd* fds, std::size_t count,
+                         std::chrono::steady_clock::time_point deadline) {
+  backend_.Present(screen_);
+  return backend_.WaitOutside(fds, count, deadline);
+}
+
 void Console::SetEventHandlers(std::function<void()> f1, std::function<void()> f2) {
   f1Handler_ = std::move(f1);
   f2Handler_ = std::move(f2);

@@ -58,6 +58,10 @@ class Console : public PrintTarget {
   void Frame();
   // Shows the screen now (the backend is otherwise updated at waits).
   void Present();
+  // Shows the screen and waits for something outside the program (see
+  // Backend::WaitOutside); event keys and keys typed meanwhile act
+  // afterwards, at the next console operation.
+  int WaitOutside(pollfd* fds, std::size_t count, std::chrono::steady_clock::time_point deadline);
 
   // Runs before every wait for a key and every pause (the printer writes
   // out what it has gathered).

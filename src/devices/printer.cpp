@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/failure.h"
@@ -38,11 +39,33 @@ void Printer::Close() {
   Flush();
 }
 
+void Printer::Fail(const std::string& prefix, const std::string& reason) {
+  pending_.clear();
+  printout_.clear();
+  CloseFile();
+  failure_ = reason;
+  throw RunFailure(prefix + reason);
+}
+
+void Printer::Open() {
+  constexpr const char* kUnavailable = "Device unavailable: ";
+  constexpr const char* kNotRegular = "not a regular file";
+  // A name that is there must be a regular file (or a link to one) before
+  // it is opened at all: opening a device may do something of its own.
+  struct stat st {};
+  if (::stat(spool_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) Fail(kUnavailable, kNotRegular);
+  // Without blocking, in case a pipe took the name meanwhile; then checked
+  // again on what was opened.
+  do {
+    fd_ = ::open(spool_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                 0644);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) Fail(kUnavailable, std::strerror(errno));
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) Fail(kUnavailable, kNotRegular);
+}
+
 void Printer::Write(std::string_view bytes) {
-  if (fd_ < 0) {
-    fd_ = ::open(spool_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw RunFailure(std::string("Device unavailable: ") + std::strerror(errno));
-  }
+  if (fd_ < 0) Open();
   pending_.append(bytes);
   printout_.append(bytes);
   if (pending_.size() >= kGatherLimit) Flush();
@@ -54,10 +77,7 @@ void Printer::Flush() {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      pending_.clear();
-      CloseFile();
-      throw RunFailure(std::string("Device fault: ") + std::strerror(err));
+      Fail("Device fault: ", std::strerror(errno));
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }

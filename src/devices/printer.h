@@ -3,9 +3,15 @@
 //
 // The bytes are gathered and written out together: at a form feed, when the
 // spool is closed (the main menu), and before the program waits (Flush).
+//
+// The spool is only ever a regular file (or a name not there yet, which is
+// created): it is opened without blocking and checked, so that a pipe, a
+// device or a folder under its name is a printer that is not ready, at
+// once and every time, as is a spool that cannot be written.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,7 +27,8 @@ class Printer : public PrintTarget {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Writes the text; a spool that cannot be opened or written throws RunFailure.
+  // Writes the text; a spool that cannot be opened or written throws
+  // RunFailure (the printer is not ready).
   void PrintText(std::string_view text) override;
   // Carriage return and line feed.
   void EndLine() override;
@@ -41,15 +48,23 @@ class Printer : public PrintTarget {
 
   // The bytes sent since the last call: the printout that a print command
   // gets when the main menu shows again.
+  // A failure drops the printout it cut short.
   std::string TakePrintout() { return std::exchange(printout_, {}); }
+  // Why the spool failed since the last call (the system's reason, or "not
+  // a regular file"), if it did.
+  std::optional<std::string> TakeFailure() { return std::exchange(failure_, std::nullopt); }
 
  private:
   void Write(std::string_view bytes);
+  void Open();
   void CloseFile();
+  // Notes the failure, drops what is gathered and the printout, and throws.
+  [[noreturn]] void Fail(const std::string& prefix, const std::string& reason);
   std::filesystem::path spool_;
   int fd_ = -1;
   std::string pending_;  // bytes not yet written to the spool
   std::string printout_;  // bytes sent since the last TakePrintout
+  std::optional<std::string> failure_;
   int column_ = 1;
 };
 

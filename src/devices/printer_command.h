@@ -1,22 +1,24 @@
 // Hands a finished printout to a system print command (TARVEX_PRINTER, for
 // example "lp -d office"): the command runs under /bin/sh with the bytes on
-// its standard input; what it writes goes nowhere near the screen.
+// its standard input (bounded_command.h); what it writes goes nowhere near
+// the screen.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
+#include "devices/bounded_command.h"
+
 namespace tarvex {
 
-struct PrinterCommandResult {
-  bool ok = false;
-  // Why it failed: the command's first line of error output, else how it
-  // ended ("EXIT STATUS 1", "SIGNAL 9", the system's reason).
-  std::string reason;
-};
+using PrinterCommandResult = CommandResult;
 
-// Runs `command` with `bytes` on its standard input and waits for it.
-PrinterCommandResult RunPrinterCommand(const std::string& command, std::string_view bytes);
+// Runs `command` with `bytes` on its standard input and waits for it, at
+// most `timeout`.
+PrinterCommandResult RunPrinterCommand(const std::string& command, std::string_view bytes,
+                                       std::chrono::milliseconds timeout = kDefaultCommandTimeout,
+                                       const CommandWait& wait = PlainCommandWait);
 
 // The name a printout is said to have gone to: the queue after -d or -P
 // ("lp -d office" gives "office"), else the command's first word.

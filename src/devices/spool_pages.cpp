@@ -1,5 +1,8 @@
 #include "devices/spool_pages.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tarvex {
 
 namespace {
@@ -24,44 +27,100 @@ void TrimPage(SpoolPage& page) {
 
 }  // namespace
 
-std::vector<SpoolPage> SpoolToPages(std::string_view spool) {
-  std::vector<SpoolPage> pages(1);
-  std::string line;
-  auto endPage = [&] {
-    TrimPage(pages.back());
-    pages.emplace_back();
-  };
-  auto endLine = [&] {
-    if (static_cast<int>(pages.back().size()) == kLinesPerPage) endPage();
-    pages.back().push_back(line);
-    line.clear();
-  };
-  for (std::size_t i = 0; i < spool.size(); ++i) {
-    const char c = spool[i];
-    if (c == kEsc) {
-      if (i + 1 < spool.size() && TakesParameter(spool[i + 1])) ++i;
-      ++i;
-    } else if (c == '\n') {
-      endLine();
-    } else if (c == '\f') {
-      // The text of the line so far is on the page being ejected.
-      if (!line.empty()) endLine();
-      endPage();
-    } else if (c == '\t') {
-      line.append(8 - line.size() % 8, ' ');
-    } else if (static_cast<unsigned char>(c) >= 32) {
-      line += c;
+void SpoolPageSplitter::EndPage() {
+  TrimPage(page_);
+  done_.push_back(std::move(page_));
+  page_.clear();
+}
+
+void SpoolPageSplitter::EndLine() {
+  if (static_cast<int>(page_.size()) == kLinesPerPage) EndPage();
+  page_.push_back(std::move(line_));
+  line_.clear();
+  lineCut_ = false;
+}
+
+bool SpoolPageSplitter::Consume(char c) {
+  switch (escape_) {
+    case Escape::Command:
+      escape_ = TakesParameter(c) ? Escape::Parameter : Escape::None;
+      return false;
+    case Escape::Parameter:
+      escape_ = Escape::None;
+      return false;
+    case Escape::None:
+      break;
+  }
+  if (c == kEsc) {
+    escape_ = Escape::Command;
+  } else if (c == '\n') {
+    EndLine();
+  } else if (c == '\f') {
+    // The text of the line so far is on the page being ejected.
+    if (!line_.empty()) EndLine();
+    EndPage();
+  } else if (c == '\t') {
+    const std::size_t to = std::min(line_.size() + 8 - line_.size() % 8, kMaxSpoolColumns);
+    line_.resize(std::max(to, line_.size()), ' ');
+  } else if (static_cast<unsigned char>(c) >= 32) {
+    if (line_.size() < kMaxSpoolColumns) {
+      line_ += c;
+    } else if (c != ' ' && !lineCut_) {
+      lineCut_ = true;
+      ++cutLines_;
     }
   }
-  if (!line.empty()) endLine();
-  TrimPage(pages.back());
-  // Pages that only the form feeds made are not paper the user wants, but
-  // a blank page between two printed ones is kept as the printer gave it.
-  if (pages.back().empty()) pages.pop_back();
-  for (const auto& page : pages) {
-    if (!page.empty()) return pages;
+  return !done_.empty();
+}
+
+std::optional<SpoolPage> SpoolPageSplitter::Ready() {
+  // Finished pages come in order; a blank one is only counted, and given
+  // out once a printed page follows it.
+  while (!held_ && !done_.empty()) {
+    SpoolPage page = std::move(done_.front());
+    done_.pop_front();
+    if (page.empty()) {
+      ++blanksBefore_;
+    } else {
+      held_ = std::move(page);
+    }
   }
-  return {};
+  if (!held_) return std::nullopt;
+  if (blanksBefore_ > 0) {
+    --blanksBefore_;
+    return SpoolPage{};
+  }
+  return std::exchange(held_, std::nullopt);
+}
+
+std::optional<SpoolPage> SpoolPageSplitter::Take(std::string_view& bytes) {
+  for (;;) {
+    if (auto page = Ready()) return page;
+    if (bytes.empty()) return std::nullopt;
+    std::size_t used = 0;
+    while (used < bytes.size() && !Consume(bytes[used++])) {
+    }
+    bytes.remove_prefix(used);
+  }
+}
+
+std::optional<SpoolPage> SpoolPageSplitter::Finish() {
+  if (!finished_) {
+    finished_ = true;
+    escape_ = Escape::None;
+    if (!line_.empty()) EndLine();
+    EndPage();
+  }
+  // Blank pages left without a printed page after them are not given out.
+  return Ready();
+}
+
+std::vector<SpoolPage> SpoolToPages(std::string_view spool) {
+  SpoolPageSplitter splitter;
+  std::vector<SpoolPage> pages;
+  while (auto page = splitter.Take(spool)) pages.push_back(std::move(*page));
+  while (auto page = splitter.Finish()) pages.push_back(std::move(*page));
+  return pages;
 }
 
 }  // namespace tarvex

@@ -2,9 +2,14 @@
 // paper: a form feed starts a new page, a line feed a new line (a carriage
 // return is dropped), a page holds 66 lines and goes on on the next one,
 // printer control sequences (ESC x 0 and the like) and other control
-// characters print nothing. The text stays CP437 bytes.
+// characters print nothing. A line holds at most 132 columns, the width of
+// a wide-carriage printer: what runs past it is dropped, as the printer
+// drops what runs past its last print position. The text stays CP437 bytes.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +18,47 @@ namespace tarvex {
 
 constexpr int kLinesPerPage = 66;
 constexpr int kColumnsPerPage = 80;
+constexpr std::size_t kMaxSpoolColumns = 132;
 
 using SpoolPage = std::vector<std::string>;
 
-// The pages of `spool`. Trailing blank lines of a page are dropped, and so
-// is a last page that holds nothing (the form feed that ends a printout);
-// a spool of paper movement only gives no page.
+// Splits spool bytes into pages as they come, holding no more than the page
+// being filled and one finished page. Trailing blank lines of a page are
+// dropped, and so are the blank pages at the end (the form feed that ends
+// a printout); a blank page before or between printed ones is kept as the
+// printer gave it. A spool of paper movement only gives no page.
+class SpoolPageSplitter {
+ public:
+  // Takes bytes from the front of `bytes` until a page is ready and
+  // returns it; nothing when the bytes ran out first (more may follow).
+  std::optional<SpoolPage> Take(std::string_view& bytes);
+  // At the end of the spool: the pages still held, one a call, then
+  // nothing.
+  std::optional<SpoolPage> Finish();
+  // How many lines were cut at kMaxSpoolColumns so far.
+  std::size_t CutLines() const { return cutLines_; }
+
+ private:
+  // Consumes one byte; true when a finished page waits in done_.
+  bool Consume(char c);
+  void EndLine();
+  void EndPage();
+  // A finished page held back, after the blank pages before it.
+  std::optional<SpoolPage> Ready();
+
+  enum class Escape { None, Command, Parameter };
+  Escape escape_ = Escape::None;
+  std::string line_;
+  bool lineCut_ = false;
+  SpoolPage page_;
+  std::deque<SpoolPage> done_;     // finished, not yet sorted (at most two)
+  std::optional<SpoolPage> held_;  // the next printed page
+  std::size_t blanksBefore_ = 0;   // blank pages before held_ (or the next)
+  std::size_t cutLines_ = 0;
+  bool finished_ = false;
+};
+
+// The pages of a whole spool in memory (a printout).
 std::vector<SpoolPage> SpoolToPages(std::string_view spool);
 
 }  // namespace tarvex

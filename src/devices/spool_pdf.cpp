@@ -51,10 +51,11 @@ void DrawPage(cairo_t* cr, const SpoolPage& page, const GlyphTable& glyphOf) {
 
 }  // namespace
 
-void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::path& path,
-                   const GlyphTable& glyphOf) {
+std::size_t WritePagesPdf(const SpoolPageSource& next, const std::filesystem::path& path,
+                          const GlyphTable& glyphOf) {
   OutputFile out(path);
   CairoOutput sink(out);
+  std::size_t pages = 0;
   {
     std::unique_ptr<cairo_surface_t, SurfaceDone> surface(
         cairo_pdf_surface_create_for_stream(CairoOutput::Write, &sink, kPageWidth, kPageHeight));
@@ -62,15 +63,17 @@ void WritePagesPdf(const std::vector<SpoolPage>& pages, const std::filesystem::p
     cairo_select_font_face(cr.get(), kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const auto& page : pages) {
-      DrawPage(cr.get(), page, glyphOf);
+    while (const auto page = next()) {
+      DrawPage(cr.get(), *page, glyphOf);
       cairo_show_page(cr.get());
+      ++pages;
     }
     cr.reset();
     cairo_surface_finish(surface.get());
     sink.Check(cairo_surface_status(surface.get()));
   }
   out.Commit();
+  return pages;
 }
 
 }  // namespace tarvex

@@ -28,6 +28,8 @@ TextFileReader::TextFileReader(const std::filesystem::path& path) {
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) {
     const int err = errno;
+    // A file that is there but may not be read is not "not found".
+    if (err == EACCES || err == EPERM) throw FileFailure(std::strerror(err), err);
     throw FileFailure(std::string("File not found: ") + std::strerror(err), err);
   }
   struct stat st {};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "devices/bounded_command.h"
 #include "devices/printer.h"
 #include "session/window_params.h"
 #include "store/analysis_results.h"
@@ -43,6 +44,8 @@ struct RunState {
   // The system command that each finished printout is handed to as well
   // (TARVEX_PRINTER); empty: the spool only.
   std::string PrinterCommand;
+  // How long the command may take (TARVEX_PRINTER_TIMEOUT).
+  std::chrono::milliseconds PrinterTimeout = kDefaultCommandTimeout;
 
   // Path of a file in the working directory.
   std::filesystem::path File(const std::string& name) const { return dir / name; }

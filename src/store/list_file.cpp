@@ -41,6 +41,37 @@ std::string NextNumberItem(TextFileReader& in) {
 
 float NextNumber(TextFileReader& in) { return TextToNumber(NextNumberItem(in)); }
 
+// Whether an item is a number as a list file holds one: a sign, digits with
+// at most one point, an exponent. TextToNumber reads any text (letters give
+// 0); the header's counts must be numbers, or the file is no list.
+bool IsNumberText(std::string_view item) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < item.size() && item[i] >= '0' && item[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+  std::size_t mantissa = digits();
+  if (i < item.size() && item[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < item.size() && std::string_view("EeDd").find(item[i]) != std::string_view::npos) {
+    ++i;
+    if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+    digits();
+  }
+  return i == item.size();
+}
+
+float NextCountNumber(TextFileReader& in) {
+  const std::string item = NextNumberItem(in);
+  if (!IsNumberText(item)) throw RunFailure("not a list file: its counts are not numbers");
+  return TextToNumber(item);
+}
+
 // A count used as a bound of the tables: made whole, and outside lo..hi it
 // cannot be stored.
 int NextCount(TextFileReader& in, int lo, int hi) {
@@ -108,16 +139,18 @@ void ReadListFile(StockList& sl, const std::filesystem::path& path) {
   const int offset = WholeSlotOffset(sl);
   const bool firstList = RoundToWhole(sl.CurrentList) == 1;
   TextFileReader in(path);
-  if (in.Size() > kMaxListFileBytes) throw RunFailure("Out of memory");
+  if (in.Size() > kMaxListFileBytes) throw RunFailure("larger than 1 MB");
 
   // Whatever stands before the marker is ignored.
   while (Bounded(in.ReadItem()) != kMarker) {
   }
 
-  sl.StockCount = static_cast<float>(NextCount(in, 0, kMaxStocks));
+  const int stocks = RoundToWhole(NextCountNumber(in));
+  if (stocks < 0 || stocks > kMaxStocks) throw RunFailure("Subscript out of range");
+  sl.StockCount = static_cast<float>(stocks);
   // The test for no periods comes before the count is made whole (0.6 is
   // none).
-  const float periods = NextNumber(in);
+  const float periods = NextCountNumber(in);
   if (periods < 1) {
     sl.PeriodCount = 0;
     return;

@@ -36,10 +36,12 @@ CursesBackend* g_active = nullptr;
 // at most this many bytes (so keys) at once: the rest stays in the
 // terminal's own input queue until the program catches up.
 constexpr std::size_t kReadSize = 256;
-// Keys held while the terminal is too small to show the program. The
-// terminal is read on meanwhile so that Ctrl-C is seen; beyond these keys
-// are dropped.
+// Keys held while the terminal is too small to show the program, or while
+// the program waits for a command outside. The terminal is read on
+// meanwhile so that Ctrl-C is seen; beyond these keys are dropped.
 constexpr std::size_t kTooSmallHold = 4096;
+// Descriptors a wait outside may add to the terminal's own.
+constexpr std::size_t kMaxOutsideFds = 6;
 
 // PC colour number 0..7 (black, blue, green, cyan, red, magenta, brown,
 // white) to the curses colour.
@@ -449,26 +451,31 @@ void CursesBackend::Queue(Key key) {
   droppedKey_ = true;
 }
 
-void CursesBackend::WaitOnce(Clock::time_point deadline) {
+int CursesBackend::WaitOnce(Clock::time_point deadline, pollfd* extra, std::size_t extraCount) {
   if (screen_ == nullptr) closed_ = true;  // restored: no terminal to wait on
-  if (closed_) return;
+  if (closed_) return 0;
   Clock::time_point until = deadline;
   if (decoder_.Pending()) until = std::min(until, lastByte_ + escapeDelay_);
   if (LINES < kRows) until = std::min(until, shortView_.NextChange());
 
-  pollfd fds[2];
+  std::array<pollfd, 2 + kMaxOutsideFds> fds;
+  extraCount = std::min(extraCount, kMaxOutsideFds);
   nfds_t count = 0;
   int inputIndex = -1;
   int wakeIndex = -1;
   // Keys held while the terminal is too small are read on all the same,
-  // so that Ctrl-C is seen.
-  if (queue_.empty() || TooSmall()) {
+  // so that Ctrl-C is seen, and so are those typed during a wait outside.
+  if (queue_.empty() || TooSmall() || extraCount > 0) {
     inputIndex = static_cast<int>(count);
     fds[count++] = pollfd{STDIN_FILENO, POLLIN, 0};
   }
   if (terminal_signals::WakeFd() >= 0) {
     wakeIndex = static_cast<int>(count);
     fds[count++] = pollfd{terminal_signals::WakeFd(), POLLIN, 0};
+  }
+  const nfds_t extraIndex = count;
+  for (std::size_t i = 0; i < extraCount; ++i) {
+    fds[count++] = pollfd{extra[i].fd, extra[i].events, 0};
   }
 
   timespec timeout{};
@@ -480,11 +487,16 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     timeout.tv_nsec = static_cast<long>(ns % 1000000000);
     timeoutPtr = &timeout;
   }
-  const int ready = ::ppoll(fds, count, timeoutPtr, nullptr);
+  const int ready = ::ppoll(fds.data(), count, timeoutPtr, nullptr);
   lastLook_ = Clock::now();
   if (ready < 0 && errno != EINTR) {
     closed_ = true;
-    return;
+    return 0;
+  }
+  int extraReady = 0;
+  for (std::size_t i = 0; i < extraCount; ++i) {
+    extra[i].revents = ready > 0 ? fds[extraIndex + i].revents : 0;
+    if (extra[i].revents != 0) ++extraReady;
   }
 
   if (ready < 0 || (wakeIndex >= 0 && (fds[wakeIndex].revents & POLLIN) != 0)) {
@@ -511,6 +523,7 @@ void CursesBackend::WaitOnce(Clock::time_point deadline) {
     decoder_.Flush(keys);
     for (Key& key : keys) Queue(std::move(key));
   }
+  return extraReady;
 }
 
 std::optional<Key> CursesBackend::TakeKey() {
@@ -586,6 +599,18 @@ int CursesBackend::Sleep(int counts) {
     }
     if (now >= deadline) return 0;
     WaitOnce(deadline);
+  }
+}
+
+int CursesBackend::WaitOutside(pollfd* fds, std::size_t count, Clock::time_point deadline) {
+  for (;;) {
+    // While the stack unwinds (the run is ending anyway) the terminal is
+    // no longer watched: the plain wait, which does not return at once.
+    if (CheckEnd()) return Backend::WaitOutside(fds, count, deadline);
+    const int ready = WaitOnce(deadline, fds, count);
+    // Ctrl-C or an ending signal that came with it acts first.
+    if (CheckEnd()) return Backend::WaitOutside(fds, count, deadline);
+    if (ready > 0 || Clock::now() >= deadline) return ready;
   }
 }
 

@@ -87,6 +87,8 @@ class CursesBackend final : public Backend {
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
   void Bell() override;
+  int WaitOutside(pollfd* fds, std::size_t count,
+                  std::chrono::steady_clock::time_point deadline) override;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -109,13 +111,16 @@ class CursesBackend final : public Backend {
 
   // One wait in poll() until input, a signal, the escape delay, or
   // `deadline` (Clock::time_point::max() for no deadline); handles them.
-  void WaitOnce(Clock::time_point deadline);
+  // The `extra` descriptors of a wait outside are polled too (their
+  // revents set); returns how many of them are ready.
+  int WaitOnce(Clock::time_point deadline, pollfd* extra = nullptr, std::size_t extraCount = 0);
   // One read of at most `most` bytes of input, decoded; Ctrl-C and Ctrl-Z
   // are noted, every other key goes to `take`. Returns the bytes read (0 at
   // the end of the input or when nothing could be read).
   std::size_t ReadInput(std::size_t most, const std::function<void(Key)>& take);
-  // Into the queue; while the terminal is too small (keys are then read on
-  // so that Ctrl-C is seen) a full queue drops the key with one beep.
+  // Into the queue; while the terminal is too small or a command outside is
+  // waited for (keys are then read on so that Ctrl-C is seen) a full queue
+  // drops the key with one beep.
   void Queue(Key key);
   // Throws the end of the run if it has come and the stack is not already
   // unwinding; tells whether the run is ending.

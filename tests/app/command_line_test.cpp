@@ -2,10 +2,15 @@
 // statuses, and where the data folder comes from.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
+#include "support/bounded_run.h"
 #include "support/command_run.h"
+#include "support/sample_list.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -107,6 +112,67 @@ TEST(CommandLine, ACommandThatFailsSaysWhyWithStatusOne) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("tarvex: " + (s.dir / "DATA1.LIS").string() + ": ", 0), 0u) << r.err;
+}
+
+// A list file that does not load is no list to export: exit status 1 and
+// the reason, never a header row alone.
+TEST(CommandLine, AListThatDoesNotLoadSaysWhy) {
+  const std::string good = FreshListFile();
+  const std::string afterHeader = good.substr(good.find("----"));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"over 1 MB", std::string(1 << 20, ' ') + good, "larger than 1 MB"},
+      {"a header of nan nan", "++\r\nnan nan\r\n" + afterHeader,
+       "not a list file: its counts are not numbers"},
+      {"a header of bytes that are no text", "++\r\n\x8f\x13\xe2;\xa7q \xc3(\r\n" + afterHeader,
+       "not a list file: its counts are not numbers"},
+      {"a count with text after it", "++\r\n 0x  1 \r\n" + afterHeader,
+       "not a list file: its counts are not numbers"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.WriteFile("DATA1.LIS", c.bytes);
+    for (const char* format : {"csv", "wide"}) {
+      const auto r = RunArgs({"export", "--format", format}, s.dir);
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "tarvex: " + (s.dir / "DATA1.LIS").string() + ": " + c.reason + "\n");
+    }
+  }
+  // Counts written as numbers in any of their forms still load.
+  Session s;
+  s.WriteFile("DATA1.LIS", "++\r\n +0.  1E0 \r\n" + afterHeader);
+  const auto r = RunArgs({"export"}, s.dir);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// A data folder the user may not read is refused, naming it and the
+// reason. Run as a user without privileges (root reads every folder).
+TEST(CommandLine, ADataFolderThatMayNotBeReadIsRefused) {
+  Session s;
+  const std::filesystem::path locked = s.dir / "locked";
+  std::filesystem::create_directory(locked);
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  ExpectFinishesWithin(std::chrono::seconds(20), [&] {
+    if (::geteuid() == 0) {
+      ASSERT_EQ(::setgid(65534), 0);
+      ASSERT_EQ(::setuid(65534), 0);
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-C", locked.string(), "export"},
+          std::vector<std::string>{"-C", locked.string()}}) {
+      const auto r = RunArgs(args, s.dir);
+      EXPECT_EQ(r.exitCode, 2);
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                "tarvex: cannot use the data folder " + locked.string() + ": Permission denied");
+    }
+  });
+  ::chmod(locked.c_str(), 0755);
 }
 
 }  // namespace

@@ -171,11 +171,14 @@ TEST(InputListForm, PrinterFailureStopsTheFormWithTheNotice) {
   EXPECT_EQ(s.rs->list.AllListsMode, 0);
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
   EXPECT_GE(s.backend.bells, 1);
-  // The notice is what showed during the last pause, before the menu.
-  ASSERT_FALSE(s.backend.pauses.empty());
+  // The notice showed during the pause before the menu; the menu then
+  // says on row 25 that the printer was not ready.
+  ASSERT_GE(s.backend.pauses.size(), 2u);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
-  EXPECT_EQ(s.backend.pauseScreens.back().RowText(1),
-            std::string(31, ' ') + "NO STOCKS IN LIST" + std::string(32, ' '));
+  const auto& notice = s.backend.pauseScreens[s.backend.pauseScreens.size() - 2];
+  EXPECT_EQ(notice.RowText(1), std::string(31, ' ') + "NO STOCKS IN LIST" + std::string(32, ' '));
+  EXPECT_EQ(s.backend.pauseScreens.back().RowText(25).substr(0, 37),
+            "PRINTER NOT READY: NOT A REGULAR FILE");
 }
 
 }  // namespace

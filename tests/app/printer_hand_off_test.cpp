@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devices/printer_command.h"
+#include "support/bounded_run.h"
 #include "support/sample_list.h"
 #include "support/session.h"
 
@@ -132,6 +133,48 @@ TEST(PrintoutHandOff, AFormFeedAloneIsNoPrintout) {
   EXPECT_EQ(s.Printer(), "\f\r\n");
   EXPECT_FALSE(s.FileExists("handed.prn"));
   for (const auto& note : NotesShown(s)) EXPECT_EQ(note.find("PRINTED"), std::string::npos) << note;
+}
+
+// A command that takes longer than its time limit (TARVEX_PRINTER_TIMEOUT)
+// is ended, with what it started, and the menu says so; the wait for it is
+// the console's, which on the terminal watches Ctrl-C and the signals.
+TEST(PrintoutHandOff, ACommandPastItsTimeLimitIsEndedAndTold) {
+  ExpectFinishesWithin(std::chrono::seconds(20), [] {
+    Session s;
+    WriteLists(s);
+    const std::string pid = (s.dir / "pid").string();
+    s.rs->PrinterCommand = "echo $$ > '" + pid + "'; cat > /dev/null; sleep 1000 & exec sleep 1000";
+    s.rs->PrinterTimeout = std::chrono::milliseconds(500);
+    s.backend.keepPauseScreens = true;
+    const auto start = std::chrono::steady_clock::now();
+    s.Run({"1", F2});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(NotesShown(s), std::vector<std::string>{"PRINTER FAILED: TIMED OUT"});
+    EXPECT_EQ(s.backend.bells, 1);
+    EXPECT_GE(s.backend.outsideWaits, 1);
+    EXPECT_EQ(RunningInGroup(std::stoi(s.ReadFile("pid"))), std::vector<pid_t>{});
+    EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
+  });
+}
+
+// What ends the console's wait (Ctrl-C, SIGTERM or SIGHUP on the terminal)
+// ends the command first; the run then ends as it would.
+TEST(PrintoutHandOff, WhatEndsTheWaitEndsTheCommand) {
+  struct Interrupted {};
+  ExpectFinishesWithin(std::chrono::seconds(20), [] {
+    Session s;
+    WriteLists(s);
+    const std::string pid = (s.dir / "pid").string();
+    s.rs->PrinterCommand = "echo $$ > '" + pid + "'; exec sleep 1000";
+    s.backend.duringOutsideWait = [&s] {
+      // Once the command is under way.
+      if (s.FileExists("pid") && !s.ReadFile("pid").empty()) throw Interrupted{};
+    };
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(s.Run({"1", F2}), Interrupted);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(RunningInGroup(std::stoi(s.ReadFile("pid"))), std::vector<pid_t>{});
+  });
 }
 
 }  // namespace

@@ -2,11 +2,17 @@
 // with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "devices/spool_pages.h"
+#include "support/bounded_run.h"
 #include "support/command_run.h"
 #include "support/session.h"
 
@@ -14,6 +20,7 @@ namespace tarvex {
 namespace {
 
 using namespace tarvex::testing;
+namespace fs = std::filesystem;
 
 TEST(SpoolPages, FormFeedsLineEndsAndControlSequences) {
   struct Case {
@@ -49,6 +56,70 @@ TEST(SpoolPages, SixtySixLinesFillAPage) {
   EXPECT_EQ(pages[0].size(), 66u);
   EXPECT_EQ(pages[0].back(), "LINE 66");
   EXPECT_EQ(pages[1].front(), "LINE 67");
+}
+
+TEST(SpoolPages, BlankPagesAtTheEndAreLeftOutAndLinesCutAtThePrintersWidth) {
+  const std::string wide(132, 'W');
+  const std::string widest = wide + "CUT OFF";
+  struct Case {
+    const char* name;
+    std::string spool;
+    std::vector<SpoolPage> pages;
+    std::size_t cut;
+  };
+  const Case cases[] = {
+      {"three form feeds after the text", "A\r\n\f\f\f", {{"A"}}, 0},
+      {"blank pages before the text are kept", "\f\fA\r\n", {{}, {}, {"A"}}, 0},
+      {"132 columns fit", wide + "\r\n", {{wide}}, 0},
+      {"the 133rd column on is dropped", widest + "\r\nNEXT\r\n", {{wide, "NEXT"}}, 1},
+      {"blanks past the width are no cut", wide + "    \r\n", {{wide}}, 0},
+      {"a tab past the width stops at it", std::string(130, 'T') + "\tX\r\n",
+       {{std::string(130, 'T') + "  "}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpoolPageSplitter splitter;
+    std::string_view bytes = c.spool;
+    std::vector<SpoolPage> pages;
+    while (auto page = splitter.Take(bytes)) pages.push_back(*page);
+    while (auto page = splitter.Finish()) pages.push_back(*page);
+    EXPECT_EQ(pages, c.pages);
+    EXPECT_EQ(splitter.CutLines(), c.cut);
+  }
+}
+
+// The splitter gives each page as soon as it is finished, with the rest of
+// the bytes not yet read, so a spool is never held whole; bytes given a
+// few at a time give the same pages.
+TEST(SpoolPages, PagesComeOneAtATime) {
+  std::string spool;
+  for (int page = 1; page <= 3; ++page) {
+    spool += "\x1b";  // an escape sequence cut by the chunks below
+    spool += "x0PAGE " + std::to_string(page) + "\r\n";
+    spool += std::string(1000, 'L') + "\r\n\f\r\n";
+  }
+  SpoolPageSplitter splitter;
+  std::string_view bytes = spool;
+  const auto first = splitter.Take(bytes);
+  ASSERT_TRUE(first);
+  EXPECT_EQ((*first)[0], "PAGE 1");
+  EXPECT_EQ((*first)[1].size(), kMaxSpoolColumns);
+  EXPECT_GT(bytes.size(), spool.size() * 2 / 3 - 10);  // pages 2 and 3 not yet read
+
+  for (const std::size_t chunk : {1u, 2u, 7u, 1000u}) {
+    SCOPED_TRACE(chunk);
+    SpoolPageSplitter pieces;
+    std::vector<SpoolPage> pages;
+    for (std::size_t at = 0; at < spool.size(); at += chunk) {
+      std::string_view part = std::string_view(spool).substr(at, chunk);
+      while (auto page = pieces.Take(part)) pages.push_back(*page);
+      EXPECT_TRUE(part.empty());
+    }
+    while (auto page = pieces.Finish()) pages.push_back(*page);
+    EXPECT_EQ(pages, SpoolToPages(spool));
+    EXPECT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pieces.CutLines(), 3u);
+  }
 }
 
 // Output of a shell command, or no value when it did not succeed.
@@ -119,13 +190,83 @@ TEST(PrintCommand, NamedSpoolAndPdfAndTheFailures) {
 
   r = RunArgs({"print"}, s.dir);  // no spool yet
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err, "tarvex: cannot read " + (s.dir / "LPT1.PRN").string() + "\n");
+  EXPECT_EQ(r.err,
+            "tarvex: cannot read " + (s.dir / "LPT1.PRN").string() + ": No such file or directory\n");
 
   s.WriteFile("LPT1.PRN", "\f\r\n\f\r\n");
   r = RunArgs({"print"}, s.dir);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("holds nothing to print"), std::string::npos) << r.err;
   EXPECT_FALSE(s.FileExists("LPT1.pdf"));
+}
+
+// What `tarvex print` cannot hold is refused at once, saying why, and no
+// PDF is written: a device that never ends, a pipe that would block the
+// open, a folder, a sparse file of 2 GB, a spool of more pages than a
+// printout ever has.
+TEST(PrintCommand, RefusesWhatItCannotHoldAndSaysWhy) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& spool);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "cannot read %s: not a regular file"},
+      {"a pipe nobody writes", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "cannot read %s: not a regular file"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       "cannot read %s: not a regular file"},
+      {"a sparse file of 2 GB",
+       [](const fs::path& p) {
+         std::ofstream(p).put('A');
+         fs::resize_file(p, std::uintmax_t{2} << 30);
+       },
+       "cannot read %s: larger than 64 MB"},
+      {"10001 pages",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         for (int i = 0; i <= 10000; ++i) out << "P\r\n\f\r\n";
+       },
+       "cannot print %s: more than 10000 pages"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectFinishesWithin(std::chrono::seconds(20), [&] {
+      Session s;
+      const fs::path spool = s.dir / "LPT1.PRN";
+      c.make(spool);
+      const auto start = std::chrono::steady_clock::now();
+      const auto r = RunArgs({"print"}, s.dir);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_EQ(r.exitCode, 1);
+      std::string reason = c.reason;
+      reason.replace(reason.find("%s"), 2, spool.string());
+      EXPECT_EQ(r.err, "tarvex: " + reason + "\n");
+      EXPECT_FALSE(s.FileExists("LPT1.pdf"));
+    });
+  }
+}
+
+// One line of 10 MB prints as one line cut at the printer's width; the
+// command says so.
+TEST(PrintCommand, AVeryLongLineIsCutAtThePrintersWidth) {
+  Session s;
+  const std::string head = "HEAD" + std::string(128, '-');
+  s.WriteFile("LPT1.PRN", head + std::string(10 << 20, 'X') + "\r\nNEXT LINE\r\n" +
+                              std::string(132, 'W') + "\r\n");
+  const auto r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, (s.dir / "LPT1.pdf").string() + ": 1 page\n");
+  EXPECT_EQ(r.err, "tarvex: 1 line cut at column 132, the printer's width\n");
+  if (!HavePoppler()) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  const auto text = Output("pdftotext -layout '" + (s.dir / "LPT1.pdf").string() + "' -");
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->find(head + "\n"), std::string::npos);
+  EXPECT_EQ(text->find("XX"), std::string::npos);
+  EXPECT_NE(text->find("NEXT LINE"), std::string::npos);
+  // A line of the full width is whole, in the smaller font.
+  EXPECT_NE(text->find(std::string(132, 'W') + "\n"), std::string::npos);
 }
 
 }  // namespace

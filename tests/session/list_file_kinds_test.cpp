@@ -126,6 +126,13 @@ TEST(ListFileKinds, FilesThatAreNoListsFailTheLoadAtOnce) {
        }},
       {"a file over 1 MB",
        [&good](Session& s) { s.WriteFile("DATA1.LIS", std::string(1 << 20, ' ') + good); }},
+      // Counts that are no numbers read as 0 and would give an empty list.
+      {"a header of nan nan",
+       [&good](Session& s) { s.WriteFile("DATA1.LIS", "++\r\nnan nan\r\n" + good.substr(good.find("STOCK"))); }},
+      {"a header of bytes that are no text",
+       [&good](Session& s) {
+         s.WriteFile("DATA1.LIS", "++\r\n\x8f\x13\xe2;\xa7q 7\xc3(\r\n" + good.substr(good.find("STOCK")));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 // own cell model, pauses and bells are recorded instead of slept and sounded.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -50,6 +51,20 @@ class ScriptedBackend : public Backend {
   int Sleep(int counts) override;
   void Frame(const ScreenModel& screen) override;
   void Bell() override { ++bells; }
+  // A wait outside the program (a print command): the plain poll(), after
+  // `duringOutsideWait`, which a test may make throw as Ctrl-C or an ending
+  // signal does on the terminal; with it set, the wait wakes every 20 ms to
+  // call it again, as the terminal's wakes for its input and signals.
+  int WaitOutside(pollfd* fds, std::size_t count,
+                  std::chrono::steady_clock::time_point deadline) override {
+    ++outsideWaits;
+    if (!duringOutsideWait) return Backend::WaitOutside(fds, count, deadline);
+    duringOutsideWait();
+    const auto wake = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+    return Backend::WaitOutside(fds, count, std::min(deadline, wake));
+  }
+  std::function<void()> duringOutsideWait;
+  int outsideWaits = 0;
 
   // The counts of every sleep, in order: a pause cut short by a key goes on
   // with a sleep of its own.
