@@ -8,7 +8,6 @@
 #include "analysis/sort_passes.h"
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "devices/file_group.h"
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
 #include "session/menu_screen.h"
@@ -181,14 +180,14 @@ void SaveAllLists(RunState& rs) {
   EventHold hold(rs.con);
   bool failed = false;
   try {
-    FileGroupWriter files;
+    ListGroupSave files(rs);
     for (int n = 1; n <= kListCount; ++n) {
       const int offset = kMaxStocks * (n - 1);
       counts[n - 1] = NamedAtFront(sl, offset);
       sl.SlotOffset = static_cast<float>(offset);
       sl.StockCount = static_cast<float>(counts[n - 1]);
       sl.CurrentList = static_cast<float>(n);
-      WriteListTo(rs, files.Add(rs.File(ListFileName(sl.CurrentList))));
+      WriteListTo(rs, files.Add(sl.CurrentList));
     }
     files.Commit();
   } catch (const RunFailure& failure) {
