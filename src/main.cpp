@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "session/run_state.h"
+#include "store/folder_lock.h"
 #include "terminal/cp437.h"
 #include "terminal/curses_backend.h"
 
@@ -48,6 +49,16 @@ int main(int argc, char** argv) {
                                        tarvex::Cp437ToUnicode, std::cout, std::cerr};
   const tarvex::CommandLineResult commandLine = tarvex::RunCommandLine(argc, argv, env);
   if (commandLine.exitCode) return *commandLine.exitCode;
+
+  // One TARVEX at a time in a data folder: a second screen program is
+  // refused before it draws anything; the lock goes with the process.
+  std::optional<tarvex::FolderLock> folderLock;
+  try {
+    folderLock.emplace(tarvex::FolderLock::Take(commandLine.dir, "the screen program"));
+  } catch (const tarvex::FolderBusy& busy) {
+    std::fprintf(stderr, "tarvex: %s\n", busy.what());
+    return EXIT_FAILURE;
+  }
 
   std::optional<tarvex::CursesBackend> backend;
   try {

@@ -43,9 +43,17 @@ bool SaveLeftoversPresent(const std::filesystem::path& dir) {
   return LastCopiesPending(dir) || !BackupTemporaries(dir).empty();
 }
 
-std::vector<std::string> RecoverSaveLeftovers(const std::filesystem::path& dir) {
+LeftoversRecovered RecoverSaveLeftovers(const std::filesystem::path& dir) {
+  LeftoversRecovered done;
+  done.lists = RecoverInterruptedSave(dir);
+  done.lastCopies = FinishLastCopies(dir);
+  for (const std::filesystem::path& temp : BackupTemporaries(dir)) ::unlink(temp.c_str());
+  return done;
+}
+
+std::vector<std::string> RecoveryText(const LeftoversRecovered& done) {
   std::vector<std::string> told;
-  switch (RecoverInterruptedSave(dir)) {
+  switch (done.lists) {
     case SaveRecovery::PutBack:
       told.push_back("an interrupted save of several lists was undone: the lists are as before it");
       break;
@@ -54,10 +62,9 @@ std::vector<std::string> RecoverSaveLeftovers(const std::filesystem::path& dir) 
       break;
     case SaveRecovery::Nothing: break;
   }
-  if (FinishLastCopies(dir)) {
+  if (done.lastCopies) {
     told.push_back("the copies an interrupted save kept for undo were put in order");
   }
-  for (const std::filesystem::path& temp : BackupTemporaries(dir)) ::unlink(temp.c_str());
   return told;
 }
 

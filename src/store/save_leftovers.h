@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "store/interrupted_save.h"
+
 namespace tarvex {
 
 // Whether anything a save leaves only while it runs is there: names that
@@ -15,9 +17,16 @@ namespace tarvex {
 // or copies and temporary files in the backups folder. Reads only.
 bool SaveLeftoversPresent(const std::filesystem::path& dir);
 
-// Puts right what SaveLeftoversPresent finds; returns what it did, one
-// sentence each (empty: nothing needed saying). Run it under the folder's
+struct LeftoversRecovered {
+  SaveRecovery lists = SaveRecovery::Nothing;
+  bool lastCopies = false;  // copies kept for undo finished or removed
+};
+
+// Puts right what SaveLeftoversPresent finds. Run it under the folder's
 // lock (store/folder_lock.h).
-std::vector<std::string> RecoverSaveLeftovers(const std::filesystem::path& dir);
+LeftoversRecovered RecoverSaveLeftovers(const std::filesystem::path& dir);
+
+// What a recovery did, a sentence each (none when there was nothing).
+std::vector<std::string> RecoveryText(const LeftoversRecovered& done);
 
 }  // namespace tarvex
