@@ -4,9 +4,14 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
-#include <sys/time.h>
+#include <ctime>
 #include <unistd.h>
+
+#ifndef sigev_notify_thread_id
+#define sigev_notify_thread_id _sigev_un._tid
+#endif
 
 namespace tarvex {
 
@@ -35,9 +40,9 @@ void NoteHolder(int fd, const std::string& holder) {
 }
 
 // Blocks in flock() until the lock is free or `seconds` have passed. The
-// wait is ended by SIGALRM from an interval timer: the first at the
-// deadline, then every 50 ms, so that an alarm that comes just before the
-// call cannot leave it blocked.
+// wait is ended by SIGALRM from a timer aimed at this thread: the first at
+// the deadline, then every 50 ms, so that an alarm that comes just before
+// the call cannot leave it blocked.
 bool WaitForLock(int fd, double seconds) {
   struct sigaction quiet {};
   quiet.sa_handler = IgnoreAlarm;
@@ -45,31 +50,47 @@ bool WaitForLock(int fd, double seconds) {
   quiet.sa_flags = 0;  // no SA_RESTART: the alarm interrupts flock()
   struct sigaction previous {};
   ::sigaction(SIGALRM, &quiet, &previous);
-  itimerval timer{};
-  const auto whole = static_cast<long>(seconds);
-  timer.it_value.tv_sec = whole;
-  timer.it_value.tv_usec = static_cast<long>((seconds - static_cast<double>(whole)) * 1e6);
-  if (timer.it_value.tv_sec == 0 && timer.it_value.tv_usec == 0) timer.it_value.tv_usec = 1;
-  timer.it_interval.tv_usec = 50000;
-  itimerval previousTimer{};
-  ::setitimer(ITIMER_REAL, &timer, &previousTimer);
+  sigevent event{};
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = SIGALRM;
+  event.sigev_notify_thread_id = static_cast<pid_t>(::gettid());
+  timer_t timer{};
+  const bool timed = ::timer_create(CLOCK_MONOTONIC, &event, &timer) == 0;
+  if (timed) {
+    itimerspec when{};
+    const auto whole = static_cast<time_t>(seconds);
+    when.it_value.tv_sec = whole;
+    when.it_value.tv_nsec = static_cast<long>((seconds - static_cast<double>(whole)) * 1e9);
+    if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0) when.it_value.tv_nsec = 1;
+    when.it_interval.tv_nsec = 50000000;
+    ::timer_settime(timer, 0, &when, nullptr);
+  }
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   bool taken = false;
-  for (;;) {
+  while (timed) {
     if (::flock(fd, LOCK_EX) == 0) {
       taken = true;
       break;
     }
     if (errno != EINTR || std::chrono::steady_clock::now() >= deadline) break;
   }
-  itimerval off{};
-  ::setitimer(ITIMER_REAL, &off, nullptr);
-  ::sigaction(SIGALRM, &previous, nullptr);
-  // An alarm the caller had set goes on.
-  if (previousTimer.it_value.tv_sec != 0 || previousTimer.it_value.tv_usec != 0) {
-    ::setitimer(ITIMER_REAL, &previousTimer, nullptr);
+  // A last alarm of the timer still on its way is taken here, before the
+  // caller's handling of SIGALRM comes back.
+  sigset_t alarm;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  sigset_t mask;
+  ::pthread_sigmask(SIG_BLOCK, &alarm, &mask);
+  if (timed) ::timer_delete(timer);
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (::sigpending(&pending) == 0 && sigismember(&pending, SIGALRM)) {
+    const timespec none{};
+    ::sigtimedwait(&alarm, nullptr, &none);
   }
+  ::sigaction(SIGALRM, &previous, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   return taken;
 }
 

@@ -189,6 +189,36 @@ ListSave::~ListSave() {
   if (!pendingGroup_.empty()) ::unlink(pendingGroup_.c_str());
 }
 
+// A list saved on its own is no longer as the last save of several left
+// it: its line in the note says so, so that undo takes that save back for
+// none of them (the others would be split from it).
+void ListSave::LeaveGroup(int list) {
+  std::string text;
+  try {
+    text = ReadSmallFile(GroupNotePath(dir_)).value_or("");
+  } catch (const RunFailure&) {
+    return;
+  }
+  std::istringstream lines(text);
+  std::ostringstream kept;
+  int n = 0;
+  std::string after, before;
+  bool listed = false;
+  while (lines >> n >> after >> before) {
+    if (n == list) {
+      listed = true;
+      after = before = "saved-alone";
+    }
+    kept << n << " " << after << " " << before << "\n";
+  }
+  if (!listed) return;
+  try {
+    WriteWholeFile(GroupNotePath(dir_), kept.str());
+  } catch (const RunFailure&) {
+    ::unlink(GroupNotePath(dir_).c_str());
+  }
+}
+
 std::vector<FileIdentity> ListSave::Commit() {
   if (done_) throw RunFailure("Bad file mode");
   if (members_.size() == 1) {
@@ -212,6 +242,8 @@ std::vector<FileIdentity> ListSave::Commit() {
   if (!pendingGroup_.empty()) {
     const std::filesystem::path note = GroupNotePath(dir_);
     if (::rename(pendingGroup_.c_str(), note.c_str()) != 0) ::unlink(pendingGroup_.c_str());
+  } else if (members_.size() == 1) {
+    LeaveGroup(members_[0].item.list);
   }
   std::vector<FileIdentity> saved;
   for (const Member& m : members_) saved.push_back(IdentityOf(m.target));

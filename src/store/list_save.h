@@ -75,6 +75,8 @@ class ListSave {
     bool dropLast = false;              // no copy: an older DATAn-last.LIS would undo wrongly
   };
 
+  void LeaveGroup(int list);
+
   std::filesystem::path dir_;
   std::vector<Member> members_;
   std::filesystem::path pendingGroup_;
