@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kPendingEnd = ".pending";
 constexpr std::size_t kChunk = 4096;
+constexpr std::uintmax_t kLargestCopy = 1 << 20;
 
 std::filesystem::path ListPath(const std::filesystem::path& dir, int list) {
   return dir / ListFileName(static_cast<float>(list));
@@ -128,7 +129,9 @@ ListSave::ListSave(std::filesystem::path dir, std::vector<ListToSave> lists,
         // the backups first, or the save does not happen.
         MakeBackupFolder(dir_);
         const std::filesystem::path kept = DamagedPath(dir_, list);
-        CopyWholeFile(m.target, kept);
+        // A second name for the file where the file system allows it (a
+        // damaged file may be large), else a copy.
+        if (::link(m.target.c_str(), kept.c_str()) != 0) CopyWholeFile(m.target, kept);
         damaged_.emplace_back(list, kept);
       }
       const std::string fingerprint = BytesFingerprint(m.item.bytes);
@@ -136,7 +139,11 @@ ListSave::ListSave(std::filesystem::path dir, std::vector<ListToSave> lists,
       pending += "." + fingerprint + kPendingEnd;
       std::optional<std::string> oldFingerprint;
       try {
-        if (old) {
+        std::error_code ec;
+        if (old && std::filesystem::file_size(m.target, ec) > kLargestCopy && !ec) {
+          // No list is that large: undo would have no list to put back.
+          m.dropLast = true;
+        } else if (old) {
           MakeBackupFolder(dir_);
           CopyWholeFile(m.target, pending);
           m.pendingLast = pending;
@@ -172,21 +179,23 @@ ListSave::ListSave(std::filesystem::path dir, std::vector<ListToSave> lists,
       }
     }
   } catch (...) {
-    for (Member& m : members_) {
-      if (!m.pendingLast.empty()) ::unlink(m.pendingLast.c_str());
-    }
-    if (!pendingGroup_.empty()) ::unlink(pendingGroup_.c_str());
-    done_ = true;
+    Discard();
     throw;
   }
 }
 
-ListSave::~ListSave() {
+ListSave::~ListSave() { Discard(); }
+
+// A save that does not happen leaves nothing of its own behind: the list
+// files are still there, damaged or not.
+void ListSave::Discard() {
   if (done_) return;
+  done_ = true;
   for (Member& m : members_) {
     if (!m.pendingLast.empty()) ::unlink(m.pendingLast.c_str());
   }
   if (!pendingGroup_.empty()) ::unlink(pendingGroup_.c_str());
+  for (const auto& [list, kept] : damaged_) ::unlink(kept.c_str());
 }
 
 // A list saved on its own is no longer as the last save of several left
@@ -221,14 +230,19 @@ void ListSave::LeaveGroup(int list) {
 
 std::vector<FileIdentity> ListSave::Commit() {
   if (done_) throw RunFailure("Bad file mode");
-  if (members_.size() == 1) {
-    TextFileWriter out(ListPath(dir_, members_[0].item.list));
-    WriteInChunks(out, members_[0].item.bytes);
-    out.Commit();
-  } else {
-    FileGroupWriter files;
-    for (Member& m : members_) WriteInChunks(files.Add(ListPath(dir_, m.item.list)), m.item.bytes);
-    files.Commit();
+  try {
+    if (members_.size() == 1) {
+      TextFileWriter out(ListPath(dir_, members_[0].item.list));
+      WriteInChunks(out, members_[0].item.bytes);
+      out.Commit();
+    } else {
+      FileGroupWriter files;
+      for (Member& m : members_) WriteInChunks(files.Add(ListPath(dir_, m.item.list)), m.item.bytes);
+      files.Commit();
+    }
+  } catch (...) {
+    Discard();
+    throw;
   }
   done_ = true;
   for (Member& m : members_) {

@@ -50,7 +50,8 @@ class ListSave {
   // nothing is replaced then.
   ListSave(std::filesystem::path dir, std::vector<ListToSave> lists,
            const OverwriteQuestion& overwrite);
-  // Before Commit(): what was made aside is removed again.
+  // Before Commit(), or after one that failed: what was made aside (the
+  // copies, the damaged lists kept) is removed again.
   ~ListSave();
   ListSave(const ListSave&) = delete;
   ListSave& operator=(const ListSave&) = delete;
@@ -76,6 +77,7 @@ class ListSave {
   };
 
   void LeaveGroup(int list);
+  void Discard();
 
   std::filesystem::path dir_;
   std::vector<Member> members_;

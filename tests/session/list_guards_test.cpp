@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "devices/file_ops.h"
 #include "session/list_load_save.h"
 #include "store/list_backups.h"
 #include "support/load_back.h"
@@ -147,6 +148,33 @@ TEST(ListGuards, ADamagedListThatCannotBeKeptIsNotOverwritten) {
   EXPECT_THROW(WriteList(*s.rs), RunFailure);
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), damaged);
   EXPECT_EQ(Trimmed(s.backend.pauseScreens.back().RowText(24)), "LIST NOT SAVED: NOT A DIRECTORY");
+}
+
+// The rename that would put the new file in place fails.
+struct FailingRename : FileOps {
+  int Rename(const char*, const char*) override {
+    errno = EIO;
+    return -1;
+  }
+};
+
+TEST(ListGuards, ASaveThatFailsKeepsNoCopyOfTheDamagedListBeside) {
+  Session s;
+  const std::string damaged = SavedListText(3, 4, 1).substr(0, 300);
+  s.WriteFile("DATA1.LIS", damaged);
+  s.Run({"1"});
+  s.rs->list.StockCount = 3;
+  {
+    FailingRename ops;
+    ScopedFileOps scope(ops);
+    EXPECT_THROW(WriteList(*s.rs), RunFailure);
+  }
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), damaged);
+  for (const auto& e : std::filesystem::directory_iterator(s.dir / "backups")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+    EXPECT_EQ(name.find("last"), std::string::npos) << name;
+  }
 }
 
 }  // namespace
