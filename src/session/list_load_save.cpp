@@ -121,7 +121,12 @@ void PutListInFile(RunState& rs) {
   // middle of the save would read the old file and drop the new one.
   EventHold hold(rs.con);
   TextTarget text;
-  WriteListFile(sl, offset, text);
+  try {
+    WriteListFile(sl, offset, text);
+  } catch (const RunFailure& failure) {
+    SaveFailedNotice(rs, failure);
+    throw;
+  }
   SaveThroughStore(rs, {{ListNumber(sl.CurrentList), std::move(text.bytes), std::nullopt}}, true);
   hold.Release();
 }
