@@ -16,6 +16,7 @@
 #include "devices/bounded_command.h"
 #include "devices/output_file.h"
 #include "session/run_state.h"
+#include "store/folder_lock.h"
 #include "terminal/cp437.h"
 #include "terminal/curses_backend.h"
 
@@ -87,6 +88,16 @@ int main(int argc, char** argv) {
       return tarvex::kExitUsage;
     }
     printerTimeout = *seconds;
+  }
+
+  // One TARVEX at a time in a data folder: a second screen program is
+  // refused before it draws anything; the lock goes with the process.
+  std::optional<tarvex::FolderLock> folderLock;
+  try {
+    folderLock.emplace(tarvex::FolderLock::Take(commandLine.dir, "the screen program"));
+  } catch (const tarvex::FolderBusy& busy) {
+    std::fprintf(stderr, "tarvex: %s\n", busy.what());
+    return EXIT_FAILURE;
   }
 
   std::optional<tarvex::CursesBackend> backend;

@@ -9,7 +9,6 @@
 #include "analysis/sort_passes.h"
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "devices/file_group.h"
 #include "session/control_transfers.h"
 #include "session/list_load_save.h"
 #include "session/menu_screen.h"
@@ -205,7 +204,7 @@ void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) 
   EventHold hold(rs.con);
   bool failed = false;
   try {
-    FileGroupWriter files;
+    ListGroupSave files(rs);
     for (int n = 1; n <= kListCount; ++n) {
       const int offset = kMaxStocks * (n - 1);
       counts[n - 1] = NamedAtFront(sl, offset);
@@ -213,7 +212,7 @@ void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) 
       sl.SlotOffset = static_cast<float>(offset);
       sl.StockCount = static_cast<float>(counts[n - 1]);
       sl.CurrentList = static_cast<float>(n);
-      WriteListTo(rs, files.Add(rs.File(ListFileName(sl.CurrentList))));
+      WriteListTo(rs, files.Add(sl.CurrentList));
     }
     files.Commit();
   } catch (const RunFailure& failure) {

@@ -4,6 +4,7 @@
 #include "store/analysis_results.h"
 #include "analysis/buy_sell_engine.h"
 #include "app/commands.h"
+#include "app/data_folder_access.h"
 #include "reports/stock_chart_image.h"
 #include "base/conversions.h"
 #include "base/failure.h"
@@ -39,6 +40,7 @@ StockChart ChartOf(const StockList& sl, const AnalysisResults& ar, int list, int
 }
 
 int RunChart(const ChartOptions& o, const CommandContext& ctx) {
+  RecoverBeforeReading(ctx, "tarvex chart");
   StockList sl;
   ReadListForCommand(sl, ctx.dir, o.list);
   CheckPricesForCommand(sl, o.list, ctx.glyphOf);

@@ -21,6 +21,9 @@ constexpr void (*kCommands[])(CLI::App&, CommandRun&) = {
     AddExportCommand,
     AddPrintCommand,
     AddChartCommand,
+    AddUndoCommand,
+    AddBackupsCommand,
+    AddRestoreCommand,
 };
 
 constexpr const char* kUsageHint = "Usage: tarvex [-C DIR] [COMMAND] [OPTIONS]  (tarvex --help for more)";
@@ -42,7 +45,9 @@ Environment:
 Files (in the data folder):
   DATA1.LIS DATA2.LIS DATA3.LIS   the three stock lists
   LPT1.PRN                        the printer spool; printouts are appended
-  backups/                        the lists as they were before the day's first save
+  TARVEX.LCK                      held by the TARVEX using the folder (one at a time)
+  backups/                        the lists before the day's first save (DATAn-YYYY-MM-DD.LIS),
+                                  before the last save (DATAn-last.LIS, for undo), damaged lists
 
 See tarvex(1).)";
 

@@ -29,6 +29,9 @@ void AddExportCommand(CLI::App& app, CommandRun& chosen);
 void AddPrintCommand(CLI::App& app, CommandRun& chosen);
 void AddChartCommand(CLI::App& app, CommandRun& chosen);
 void AddImportCommand(CLI::App& app, CommandRun& chosen);
+void AddUndoCommand(CLI::App& app, CommandRun& chosen);
+void AddBackupsCommand(CLI::App& app, CommandRun& chosen);
+void AddRestoreCommand(CLI::App& app, CommandRun& chosen);
 
 // Shared by the commands: the list `list` (1..3) read from the data folder,
 // with the constant tables filled. Throws RunFailure naming the file.

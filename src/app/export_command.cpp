@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_csv.h"
 #include "app/commands.h"
+#include "app/data_folder_access.h"
 #include "prices/price_file_name.h"
 #include "base/failure.h"
 #include "devices/output_file.h"
@@ -22,6 +23,7 @@ struct ExportOptions {
 };
 
 int RunExport(const ExportOptions& o, const CommandContext& ctx) {
+  RecoverBeforeReading(ctx, "tarvex export");
   StockList sl;
   ReadListForCommand(sl, ctx.dir, o.list);
   CsvNaming naming;

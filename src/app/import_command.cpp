@@ -5,12 +5,14 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/data_folder_access.h"
 #include "prices/batch_import.h"
 
 namespace tarvex {
 
 void AddImportCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<BatchImportOptions>();
+  auto wait = std::make_shared<double>(0);
   CLI::App* sub = app.add_subcommand(
       "import", "Add the week's period to a list from the stocks' price files (.CSV or .DAT)");
   sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")
@@ -23,11 +25,17 @@ void AddImportCommand(CLI::App& app, CommandRun& chosen) {
       ->type_name("FOLDER");
   sub->add_option("--file", o->file, "One CSV file with a ticker column for every stock")
       ->type_name("FILE");
-  sub->callback([o, &chosen] {
-    chosen = [o](const CommandContext& ctx) {
+  AddWaitOption(*sub, *wait);
+  sub->callback([o, wait, &chosen] {
+    chosen = [o, wait](const CommandContext& ctx) {
       BatchImportOptions options = *o;
       options.listFolder = ctx.dir;
-      return RunBatchImport(options, ctx.out, ctx.err);
+      try {
+        const FolderLock lock = HoldForWriting(ctx, "tarvex import", *wait);
+        return RunBatchImport(options, ctx.out, ctx.err);
+      } catch (const FolderBusy& busy) {
+        return FolderBusyRefusal(ctx, busy);
+      }
     };
   });
 }

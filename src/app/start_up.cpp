@@ -7,7 +7,7 @@
 #include "session/list_load_save.h"
 #include "session/notices.h"
 #include "session/window_presets.h"
-#include "store/interrupted_save.h"
+#include "store/save_leftovers.h"
 
 namespace tarvex {
 
@@ -22,7 +22,7 @@ void StartUp(RunState& rs) {
   con.EnableF1();
   con.EnableF2();
 
-  if (RecoverInterruptedSave(rs.dir) == SaveRecovery::PutBack) {
+  if (RecoverSaveLeftovers(rs.dir).lists == SaveRecovery::PutBack) {
     BottomRowNotice(rs, "AN INTERRUPTED SAVE WAS UNDONE - THE LISTS ARE AS BEFORE IT");
     con.SetColour(7, 0);
   }

@@ -12,11 +12,12 @@
 #include "prices/price_file.h"
 #include "prices/price_file_name.h"
 #include "prices/weekly_closes.h"
-#include "session/list_load_save.h"
 #include "session/notices.h"
 #include "session/run_state.h"
 #include "store/date_window.h"
+#include "store/file_identity.h"
 #include "store/list_file.h"
+#include "store/list_save.h"
 
 namespace tarvex {
 
@@ -328,6 +329,7 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
   try {
     if (o.list < 1 || o.list > 3) throw Refused("the list is 1, 2 or 3");
     sl.CurrentList = static_cast<float>(o.list);
+    const FileIdentity seen = IdentityOf(rs.File(listFile));
     try {
       ReadListFile(sl, rs.File(listFile));
       EmptySlotsAbove(sl);
@@ -346,7 +348,9 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
         dated ? AddPeriod(sl, sources, day, updated) : FillWeeks(sl, sources, day);
 
     try {
-      SaveListAndStay(rs);
+      // Saved as the program saves; a file that another program changed
+      // while the import ran is not overwritten.
+      SaveLists(rs.dir, {{o.list, ListFileText(sl), seen}}, [](int) { return false; });
     } catch (const RunFailure& e) {
       throw Refused(listFile + " not saved: " + FailureReason(e));
     }

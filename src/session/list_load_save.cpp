@@ -8,9 +8,10 @@
 #include "base/failure.h"
 #include "devices/text_file.h"
 #include "session/control_transfers.h"
-#include "session/list_backups.h"
 #include "session/notices.h"
+#include "store/file_identity.h"
 #include "store/list_file.h"
+#include "store/list_save.h"
 
 namespace tarvex {
 
@@ -49,26 +50,86 @@ bool ChooseListToStore(RunState& rs) {
   return true;
 }
 
-// WriteList without the main menu at its end. A failure is told on row 24
-// and then thrown on to the caller's failure handling; the store keeps the
-// changes.
-void PutListInFile(RunState& rs) {
+// A list file as text in memory, written before the save begins.
+class TextTarget : public PrintTarget {
+ public:
+  void PrintText(std::string_view text) override {
+    bytes.append(text);
+    column_ += static_cast<int>(text.size());
+  }
+  void EndLine() override {
+    bytes.append("\r\n");
+    column_ = 1;
+  }
+  int Column() const override { return column_; }
+  std::string bytes;
+
+ private:
+  int column_ = 1;
+};
+
+int ListNumber(float list) {
+  const int n = RoundToWhole(list);
+  return n == 2 || n == 3 ? n : 1;
+}
+
+// Row 24 asks before a list file that another program changed since this
+// run loaded or saved it is overwritten: Y overwrites.
+bool AskOverwrite(RunState& rs, int list) {
   Console& con = rs.con;
+  con.MoveCursor(24, 1, false);
+  con.SetColour(7, 0);
+  con.PrintText(Blanks(79));
+  con.MoveCursor(24, 11, true);
+  con.SetColour(14, 0);
+  con.PrintText("LIST " + std::to_string(list) + " WAS CHANGED BY ANOTHER PROGRAM - OVERWRITE (Y/N)? ");
+  con.SetColour(7, 0);
+  AskYesNo(rs);
+  return rs.InputText == "Y" || rs.InputText == "y";
+}
+
+// The save of `lists` through the store, with the question, the notices
+// of what it kept and the saving status line before the files are put in
+// place. A failure is thrown on (told on row 24 first when `tell`); the
+// store keeps its changes.
+void SaveThroughStore(RunState& rs, std::vector<ListToSave> lists, bool tell) {
+  std::vector<int> numbers;
+  for (ListToSave& item : lists) {
+    numbers.push_back(item.list);
+    item.seen = rs.ListFileSeen[item.list];
+  }
+  try {
+    ListSave save(rs.dir, std::move(lists), [&rs](int list) { return AskOverwrite(rs, list); });
+    if (save.BackupFailure()) BottomRowNotice(rs, "BACKUP NOT MADE: " + UpperCase(*save.BackupFailure()));
+    for (const auto& [list, kept] : save.DamagedKept()) {
+      std::error_code ec;
+      const std::filesystem::path shown = std::filesystem::relative(kept, rs.dir, ec);
+      BottomRowNotice(rs, "THE DAMAGED LIST IS KEPT AS " + (ec ? kept : shown).string());
+    }
+    ShowSavingStatus(rs.con);
+    const std::vector<FileIdentity> saved = save.Commit();
+    for (std::size_t i = 0; i < saved.size(); ++i) rs.ListFileSeen[numbers[i]] = saved[i];
+  } catch (const RunFailure& failure) {
+    if (tell) SaveFailedNotice(rs, failure);
+    throw;
+  }
+}
+
+// WriteList without the main menu at its end.
+void PutListInFile(RunState& rs) {
   StockList& sl = rs.list;
   const int offset = WholeSlotOffset(sl);
   // Event keys wait until the new file is in place: an F2 load in the
   // middle of the save would read the old file and drop the new one.
-  EventHold hold(con);
-  BackUpListFile(rs, sl.CurrentList);
-  ShowSavingStatus(con);
+  EventHold hold(rs.con);
+  TextTarget text;
   try {
-    TextFileWriter out(rs.File(ListFileName(sl.CurrentList)));
-    WriteListFile(sl, offset, out);
-    out.Commit();
+    WriteListFile(sl, offset, text);
   } catch (const RunFailure& failure) {
     SaveFailedNotice(rs, failure);
     throw;
   }
+  SaveThroughStore(rs, {{ListNumber(sl.CurrentList), std::move(text.bytes), std::nullopt}}, true);
   hold.Release();
 }
 
@@ -94,13 +155,18 @@ bool ListFileMissing(const RunState& rs, float list) {
 
 void LoadList(RunState& rs) {
   ShowLoadingStatus(rs.con);
+  const std::filesystem::path path = rs.File(ListFileName(rs.list.CurrentList));
+  const int list = ListNumber(rs.list.CurrentList);
   try {
-    ReadListFile(rs.list, rs.File(ListFileName(rs.list.CurrentList)));
+    ReadListFile(rs.list, path);
   } catch (const RunFailure&) {
     // The file is closed; nothing more is read and the slots above
-    // StockCount keep what they held.
+    // StockCount keep what they held. The save that replaces it keeps the
+    // file aside first (store/list_save.h).
+    rs.ListFileSeen[list] = IdentityOf(path);
     NoStocksNotice(rs);
   }
+  rs.ListFileSeen[list] = IdentityOf(path);
   EmptySlotsAbove(rs.list);
   MainMenu(rs);
 }
@@ -110,10 +176,14 @@ void LoadListInRun(RunState& rs) {
   const int offset = WholeSlotOffset(sl);
   // Nothing of the list loaded before stays under this list's number.
   SetEmptyList(sl, offset);
+  const std::filesystem::path path = rs.File(ListFileName(sl.CurrentList));
+  const int list = ListNumber(sl.CurrentList);
+  // What the run found is what a later save of this list compares with.
+  rs.ListFileSeen[list] = IdentityOf(path);
   if (ListFileMissing(rs, sl.CurrentList)) return;
   ShowLoadingStatus(rs.con);
   try {
-    ReadListFile(sl, rs.File(ListFileName(sl.CurrentList)));
+    ReadListFile(sl, path);
   } catch (const RunFailure&) {
     SetEmptyList(sl, offset);
     NoStocksNotice(rs);
@@ -161,9 +231,24 @@ bool ListHasUnsavedChanges(const RunState& rs) {
 }
 
 void WriteListTo(RunState& rs, PrintTarget& out) {
-  BackUpListFile(rs, rs.list.CurrentList);
   ShowSavingStatus(rs.con);
   WriteListFile(rs.list, WholeSlotOffset(rs.list), out);
+}
+
+ListGroupSave::ListGroupSave(RunState& rs) : rs_(rs) {}
+
+ListGroupSave::~ListGroupSave() = default;
+
+PrintTarget& ListGroupSave::Add(float list) {
+  members_.push_back({ListNumber(list), std::make_unique<TextTarget>()});
+  return *members_.back().text;
+}
+
+void ListGroupSave::Commit() {
+  std::vector<ListToSave> lists;
+  for (Member& m : members_) lists.push_back({m.list, std::move(static_cast<TextTarget&>(*m.text).bytes), std::nullopt});
+  members_.clear();
+  SaveThroughStore(rs_, std::move(lists), false);
 }
 
 }  // namespace tarvex

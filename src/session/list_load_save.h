@@ -2,6 +2,9 @@
 // the status lines, the list question and the end in the main menu.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "base/print_target.h"
 #include "session/run_state.h"
 
@@ -26,12 +29,15 @@ void LoadListInRun(RunState& rs);
 // WriteList.
 void SaveList(RunState& rs);
 
-// Writes the store to the file of CurrentList, replacing the old file only
-// once the new one is complete, then goes on to the main menu (which
-// returns at once in a multi-list run). Before the first save of the day
-// the old file is kept in the backups folder. A failure shows "LIST NOT
-// SAVED: " with the reason on row 24, throws RunFailure and leaves the old
-// file as it was; the store keeps its changes.
+// Writes the store to the file of CurrentList through the store's save
+// (store/list_save.h), then goes on to the main menu (which returns at once
+// in a multi-list run). When another program changed the file since this
+// run loaded or saved it, row 24 asks "LIST n WAS CHANGED BY ANOTHER
+// PROGRAM - OVERWRITE (Y/N)? " first. What the save kept is told on row 24
+// ("BACKUP NOT MADE: ", "THE DAMAGED LIST IS KEPT AS ..."). A failure (N
+// at the question too) shows "LIST NOT SAVED: " with the reason on row 24,
+// throws RunFailure and leaves the old file as it was; the store keeps its
+// changes.
 void WriteList(RunState& rs);
 
 // SaveList that returns instead of going on to the main menu: false when
@@ -43,12 +49,35 @@ bool SaveListAndStay(RunState& rs);
 // not load, from an empty list.
 bool ListHasUnsavedChanges(const RunState& rs);
 
-// The writing part of WriteList, for a caller that puts the file in place
-// itself (several lists replaced together): shows the saving status line
-// and writes the current list (slots SlotOffset+1..+30 with StockCount)
-// into `out`, marking the unused slots in memory as WriteList does; the old
-// file is backed up as WriteList does. Ends neither in a commit nor in the
+// The writing part of WriteList, for several lists saved together (a
+// ListGroupSave): shows the saving status line and writes the current list
+// (slots SlotOffset+1..+30 with StockCount) into `out`, marking the unused
+// slots in memory as WriteList does. Ends neither in a save nor in the
 // main menu.
 void WriteListTo(RunState& rs, PrintTarget& out);
+
+// Lists saved as one unit: each is written into the target Add() gives,
+// and Commit() saves them all or none, as WriteList saves one (the
+// question, the notices), except that a failure is thrown (RunFailure)
+// without "LIST NOT SAVED: ", for the caller to tell.
+// Undo takes such a save back as a whole.
+class ListGroupSave {
+ public:
+  explicit ListGroupSave(RunState& rs);
+  ~ListGroupSave();
+  ListGroupSave(const ListGroupSave&) = delete;
+  ListGroupSave& operator=(const ListGroupSave&) = delete;
+
+  PrintTarget& Add(float list);
+  void Commit();
+
+ private:
+  struct Member {
+    int list;
+    std::unique_ptr<PrintTarget> text;
+  };
+  RunState& rs_;
+  std::vector<Member> members_;
+};
 
 }  // namespace tarvex

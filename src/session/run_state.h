@@ -2,8 +2,10 @@
 // results and the run-long values. Features are free functions taking it.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -11,6 +13,7 @@
 #include "devices/printer.h"
 #include "session/window_params.h"
 #include "store/analysis_results.h"
+#include "store/file_identity.h"
 #include "store/stock_list.h"
 
 namespace tarvex {
@@ -40,6 +43,11 @@ struct RunState {
   std::string ImportDrive;
   std::string ImportPath;
   std::string LastMatchAnswer;
+
+  // What each list file (1..3) was when this run last loaded or saved it,
+  // for the save's check that no other program changed it meanwhile; no
+  // value: not looked at yet.
+  std::array<std::optional<FileIdentity>, 4> ListFileSeen;
 
   // The system command that each finished printout is handed to as well
   // (TARVEX_PRINTER); empty: the spool only.

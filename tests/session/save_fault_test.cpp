@@ -105,6 +105,7 @@ void StoreListB(Session& s) {
   s.rs->list = StockList{};
   FillRichList(s.rs->list, 30, 52, 2);
   s.rs->list.CurrentList = 1;
+  s.rs->ListFileSeen = {};  // the test rewrites the file between saves
 }
 
 // Saves with the k-th file operation failing; true when the save completed.

@@ -471,6 +471,7 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
     sl.SlotOffset = static_cast<float>(30 * (n - 1));
     sl.StockCount = static_cast<float>(counts[n]);
     s.WriteFile(ListFileName(static_cast<float>(n)), "");
+    s.rs->ListFileSeen = {};  // emptied by the test, not by another program
     WriteList(*s.rs);  // returns to the run
     EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), files[n]) << "list " << n;
   }

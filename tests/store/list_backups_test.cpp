@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "session/list_backups.h"
+#include "store/list_backups.h"
+#include "session/list_load_save.h"
 #include "support/load_back.h"
 #include "support/session.h"
 
@@ -44,7 +45,8 @@ TEST(ListBackups, TheFirstSaveOfADayKeepsTheFileItReplaces) {
     s.Keys(EpsEntry("43"));  // the same day: no second backup
     EXPECT_FALSE(s.Run());
   }
-  EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS"}));
+  // The day's first version, and the file the last save replaced (for undo).
+  EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS", "DATA1-last.LIS"}));
   EXPECT_EQ(s.ReadFile("backups/DATA1-2026-12-20.LIS"), original);
   EXPECT_EQ(LoadedList(s.ReadFile("DATA1.LIS")).EpsRank[1], 43);
 
@@ -71,7 +73,7 @@ TEST(ListBackups, ALinkPlantedWhereTheCopyWasWrittenIsNotFollowed) {
   s.Keys(EpsEntry("42"));
   EXPECT_FALSE(s.Run());
   EXPECT_EQ(s.ReadFile("victim"), "the victim");
-  EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS"}));
+  EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS", "DATA1-last.LIS"}));
   EXPECT_FALSE(fs::is_symlink(s.dir / "backups/DATA1-2026-12-20.LIS"));
   EXPECT_EQ(s.ReadFile("backups/DATA1-2026-12-20.LIS"), original);
 }
@@ -108,7 +110,8 @@ TEST(ListBackups, TheTenNewestOfEachListAreKept) {
   s.Keys({"1"});
   s.Keys(EpsEntry("42"));
   EXPECT_FALSE(s.Run());
-  std::set<std::string> expected = {"DATA1-2026-12-20.LIS", "DATA2-2026-11-01.LIS", "NOTES.TXT"};
+  std::set<std::string> expected = {"DATA1-2026-12-20.LIS", "DATA1-last.LIS",
+                                    "DATA2-2026-11-01.LIS", "NOTES.TXT"};
   for (int d = 4; d <= 12; ++d) {
     char name[32];
     std::snprintf(name, sizeof name, "DATA1-2026-11-%02d.LIS", d);
@@ -153,8 +156,11 @@ TEST(ListBackups, TheSortOfAllListsKeepsEachList) {
   for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), SavedListText(3, 4, 0, n));
   ScopedBackupDay day("2026-12-20");
   s.Run({"1", "6", "2", ENTER});
+  // The three files replaced by the one save, and the note that makes them
+  // one for undo.
   EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS", "DATA2-2026-12-20.LIS",
-                                               "DATA3-2026-12-20.LIS"}));
+                                               "DATA3-2026-12-20.LIS", "DATA1-last.LIS",
+                                               "DATA2-last.LIS", "DATA3-last.LIS", "LISTS-last.txt"}));
   EXPECT_EQ(s.ReadFile("backups/DATA2-2026-12-20.LIS"), SavedListText(3, 4, 0, 2));
 }
 
