@@ -23,4 +23,24 @@ class PrintTarget {
   void PrintFormatted(std::string_view pattern, double x);
 };
 
+// Print items gathered as text in memory, lines ending in CR LF as in a
+// file: a list file made before a save begins, or to compare two lists as
+// their files would be.
+class StringTarget : public PrintTarget {
+ public:
+  void PrintText(std::string_view text) override {
+    bytes.append(text);
+    column_ += static_cast<int>(text.size());
+  }
+  void EndLine() override {
+    bytes.append("\r\n");
+    column_ = 1;
+  }
+  int Column() const override { return column_; }
+  std::string bytes;
+
+ private:
+  int column_ = 1;
+};
+
 }  // namespace tarvex

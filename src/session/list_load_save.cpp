@@ -50,24 +50,6 @@ bool ChooseListToStore(RunState& rs) {
   return true;
 }
 
-// A list file as text in memory, written before the save begins.
-class TextTarget : public PrintTarget {
- public:
-  void PrintText(std::string_view text) override {
-    bytes.append(text);
-    column_ += static_cast<int>(text.size());
-  }
-  void EndLine() override {
-    bytes.append("\r\n");
-    column_ = 1;
-  }
-  int Column() const override { return column_; }
-  std::string bytes;
-
- private:
-  int column_ = 1;
-};
-
 int ListNumber(float list) {
   const int n = RoundToWhole(list);
   return n == 2 || n == 3 ? n : 1;
@@ -122,7 +104,7 @@ void PutListInFile(RunState& rs) {
   // Event keys wait until the new file is in place: an F2 load in the
   // middle of the save would read the old file and drop the new one.
   EventHold hold(rs.con);
-  TextTarget text;
+  StringTarget text;
   try {
     WriteListFile(sl, offset, text);
   } catch (const RunFailure& failure) {
@@ -240,13 +222,13 @@ ListGroupSave::ListGroupSave(RunState& rs) : rs_(rs) {}
 ListGroupSave::~ListGroupSave() = default;
 
 PrintTarget& ListGroupSave::Add(float list) {
-  members_.push_back({ListNumber(list), std::make_unique<TextTarget>()});
+  members_.push_back({ListNumber(list), std::make_unique<StringTarget>()});
   return *members_.back().text;
 }
 
 void ListGroupSave::Commit() {
   std::vector<ListToSave> lists;
-  for (Member& m : members_) lists.push_back({m.list, std::move(static_cast<TextTarget&>(*m.text).bytes), std::nullopt});
+  for (Member& m : members_) lists.push_back({m.list, std::move(static_cast<StringTarget&>(*m.text).bytes), std::nullopt});
   members_.clear();
   SaveThroughStore(rs_, std::move(lists), false);
 }

@@ -101,24 +101,6 @@ void PrintName(PrintTarget& out, const std::string& name) {
   }
 }
 
-// A list file as text in memory, to compare lists as their files would be.
-class TextTarget : public PrintTarget {
- public:
-  void PrintText(std::string_view text) override {
-    bytes.append(text);
-    column_ += static_cast<int>(text.size());
-  }
-  void EndLine() override {
-    bytes.append("\r\n");
-    column_ = 1;
-  }
-  int Column() const override { return column_; }
-  std::string bytes;
-
- private:
-  int column_ = 1;
-};
-
 }  // namespace
 
 std::string ListFileName(float list) {
@@ -308,7 +290,7 @@ void SetEmptyList(StockList& sl, int offset) {
 }
 
 std::string ListFileText(StockList sl) {
-  TextTarget out;
+  StringTarget out;
   WriteListFile(sl, 0, out);
   return out.bytes;
 }

@@ -20,6 +20,7 @@
 #include "store/folder_lock.h"
 #include "store/save_leftovers.h"
 #include "support/command_run.h"
+#include "support/killing_ops.h"
 #include "support/load_back.h"
 #include "support/session.h"
 #include "support/sortable_lists.h"
@@ -107,51 +108,6 @@ TEST_F(HeldFolder, AWaitThatRunsOutRefusesWithTheSameLine) {
   EXPECT_EQ(r.err, Holder());
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), list1);
 }
-
-// Counts the file operations of writing the lists; at the k-th the process
-// ends on the spot, as a kill would end it.
-class KillingOps : public FileOps {
- public:
-  int killAt = 0;
-  int calls = 0;
-  int Open(const char* path, int flags, mode_t mode) override {
-    Step();
-    return FileOps::Open(path, flags, mode);
-  }
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    Step();
-    return FileOps::Write(fd, data, size);
-  }
-  int Fsync(int fd) override {
-    Step();
-    return FileOps::Fsync(fd);
-  }
-  int Close(int fd) override {
-    Step();
-    return FileOps::Close(fd);
-  }
-  int Rename(const char* from, const char* to) override {
-    Step();
-    return FileOps::Rename(from, to);
-  }
-  int Unlink(const char* path) override {
-    Step();
-    return FileOps::Unlink(path);
-  }
-  int Link(const char* existing, const char* added) override {
-    Step();
-    return FileOps::Link(existing, added);
-  }
-  int SyncDirectory(const char* path) override {
-    Step();
-    return FileOps::SyncDirectory(path);
-  }
-
- private:
-  void Step() {
-    if (++calls == killAt) ::_exit(0);
-  }
-};
 
 const std::vector<std::string> kSortAllLists = {"1", "6", "2", ENTER};
 

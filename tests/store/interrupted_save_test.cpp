@@ -15,6 +15,7 @@
 
 #include "devices/file_ops.h"
 #include "store/interrupted_save.h"
+#include "support/killing_ops.h"
 #include "support/load_back.h"
 #include "support/session.h"
 
@@ -23,51 +24,6 @@ namespace {
 
 using namespace tarvex::testing;
 namespace fs = std::filesystem;
-
-// Counts the file operations; at the k-th the process ends on the spot,
-// as a kill would end it (no unwinding, no clean-up).
-class KillingOps : public FileOps {
- public:
-  int killAt = 0;
-  int calls = 0;
-  int Open(const char* path, int flags, mode_t mode) override {
-    Step();
-    return FileOps::Open(path, flags, mode);
-  }
-  ssize_t Write(int fd, const void* data, std::size_t size) override {
-    Step();
-    return FileOps::Write(fd, data, size);
-  }
-  int Fsync(int fd) override {
-    Step();
-    return FileOps::Fsync(fd);
-  }
-  int Close(int fd) override {
-    Step();
-    return FileOps::Close(fd);
-  }
-  int Rename(const char* from, const char* to) override {
-    Step();
-    return FileOps::Rename(from, to);
-  }
-  int Unlink(const char* path) override {
-    Step();
-    return FileOps::Unlink(path);
-  }
-  int Link(const char* existing, const char* added) override {
-    Step();
-    return FileOps::Link(existing, added);
-  }
-  int SyncDirectory(const char* path) override {
-    Step();
-    return FileOps::SyncDirectory(path);
-  }
-
- private:
-  void Step() {
-    if (++calls == killAt) ::_exit(0);
-  }
-};
 
 // List n with its names in reverse order, so that the sort changes it; the
 // three lists share their periods, so they are sorted together.
