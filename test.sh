@@ -27,7 +27,7 @@ if [ "${TARVEX_SKIP_SANITIZERS:-0}" != 1 ]; then
   say "running the tests under the sanitizers"
   # The font library's lifelong caches are not leaks of the program's.
   (cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     LSAN_OPTIONS="suppressions=$here/tests/lsan_suppressions.txt" \
+     LSAN_OPTIONS="suppressions=$here/tests/lsan_suppressions.txt:print_suppressions=0" \
      ctest --output-on-failure -j "$jobs")
 fi
 
