@@ -3,7 +3,7 @@
 layer, across two layers of one height, or into another feature other than
 through that feature's entry header.
 
-    base < {console, devices} < store < session < features < app < main.cpp
+    base < {console, devices} < store < advice < session < features < app < main.cpp
 
 The terminal sees only console and base, and only main.cpp includes it.
 Usage: check_includes.py [source root]   (default: the src/ beside scripts/)
@@ -19,12 +19,13 @@ HEIGHT = {
     "console": 1,
     "devices": 1,
     "store": 2,
-    "session": 3,
-    "maintenance": 4,
-    "prices": 4,
-    "reports": 4,
-    "analysis": 4,
-    "app": 5,
+    "advice": 3,
+    "session": 4,
+    "maintenance": 5,
+    "prices": 5,
+    "reports": 5,
+    "analysis": 5,
+    "app": 6,
 }
 FEATURES = {"maintenance", "prices", "reports", "analysis"}
 # What the terminal may see besides itself.

@@ -2,7 +2,7 @@
 #include <memory>
 #include <sstream>
 
-#include "analysis/analysis_csv.h"
+#include "advice/analysis_csv.h"
 #include "app/commands.h"
 #include "prices/price_file_name.h"
 #include "base/failure.h"
