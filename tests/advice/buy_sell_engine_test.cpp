@@ -301,5 +301,79 @@ TEST(BuySellEngine, FloorToEighth) {
   for (const auto& c : cases) EXPECT_EQ(FloorToEighth(c.x), c.expected) << c.x;
 }
 
+
+// ---- the engine's own interface ---------------------------------------------
+
+TEST(AdviseStock, CarriedValuesGoInAndComeOutForTheNextCall) {
+  // Seven prices of a few cents give no strength of their own: the one
+  // carried in is weighted by EPS 99 (x 1.145) on each call, and what comes
+  // out is what the next call takes.
+  const std::vector<float> cents = Repeat(7, 0.05f);
+  const StockSeries stock{cents, 99, 3};
+  StockList words;
+  words.FillConstantTables();
+  const StockAdvice first = AdviseStock(stock, {2, 7}, words.ActionWords);
+  EXPECT_FLOAT_EQ(first.carried.strengthRatio, 2.29f);
+  EXPECT_EQ(first.carried.lastPrice, 0.05f);
+  const StockAdvice second = AdviseStock(stock, first.carried, words.ActionWords);
+  EXPECT_FLOAT_EQ(second.carried.strengthRatio, 2.62205f);
+
+  // No positive price: the last price carried in comes out again.
+  const std::vector<float> negative = {-1, 0, -3};
+  const StockAdvice kept = AdviseStock({negative, 70, 3}, {0.5f, 7}, words.ActionWords);
+  EXPECT_EQ(kept.pricedPeriods, 2);
+  EXPECT_EQ(kept.carried.lastPrice, 7);
+}
+
+TEST(AdviseStock, DefaultsComeOutOnlyWhenModelled) {
+  StockList words;
+  words.FillConstantTables();
+  const struct {
+    const char* name;
+    std::vector<float> prices;
+    bool modelled;
+    float eps, timeliness;
+  } cases[] = {
+      {"ten priced periods", Join({Repeat(9, 20), {10}}), true, 70, 3},
+      {"six priced periods", Join({Repeat(10, 0), Repeat(6, 20)}), false, 0, 0},
+      {"no prices", Repeat(12, 0), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StockAdvice a = AdviseStock({c.prices, 0, 0}, {}, words.ActionWords);
+    EXPECT_EQ(a.modelled, c.modelled);
+    EXPECT_EQ(a.epsRank, c.eps);
+    EXPECT_EQ(a.timeliness, c.timeliness);
+  }
+}
+
+TEST(AdviseStock, AFailureCarriesWhatWasWorkedOut) {
+  // The zero mean fails after the strength (-5 over a recent mean of 5) and
+  // the last price (5) were worked out; the slot keeps those, as it always
+  // has, and nothing else of its results changes.
+  const std::vector<float> zero = {5, -5, 5, -5, 5, -5, 5, -5};
+  StockList words;
+  words.FillConstantTables();
+  try {
+    AdviseStock({zero, 70, 3}, {2, 9}, words.ActionWords);
+    ADD_FAILURE() << "no failure";
+  } catch (const AdviceFailure& e) {
+    EXPECT_EQ(e.carried.strengthRatio, -1);
+    EXPECT_EQ(e.carried.lastPrice, 5);
+  }
+
+  OneStock slot(zero, 70, 3);
+  slot.results.StrengthRatio[1] = 2;
+  slot.results.ActionText[1] = "BUY";
+  EXPECT_THROW(slot.Analyse(), RunFailure);
+  EXPECT_EQ(slot.results.StrengthRatio[1], -1);
+  EXPECT_EQ(slot.results.LastPrice[1], 5);
+  EXPECT_EQ(slot.results.ActionText[1], "BUY");
+
+  // More prices than a list holds periods.
+  const std::vector<float> long_series = Repeat(kMaxPeriods + 1, 20);
+  EXPECT_THROW(AdviseStock({long_series, 70, 3}, {}, words.ActionWords), AdviceFailure);
+}
+
 }  // namespace
 }  // namespace tarvex
