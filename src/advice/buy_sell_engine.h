@@ -4,6 +4,7 @@
 // screen, the commands and anything else that wants advice call it alike.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -39,9 +40,10 @@ struct CarriedValues {
 
 // The engine's result for one stock.
 struct StockAdvice {
-  // Periods with a non-zero price. With none, only `carried` and
-  // `volatilityFigure` (0) hold anything: the rest is not worked out, and a
-  // slot keeps its former action, projection and mean.
+  // Periods with a non-zero price. With none, nothing else is worked out:
+  // `carried` is what came in, `volatilityFigure` 0, `epsRank` and
+  // `timeliness` as given, and a slot keeps its former action, projection
+  // and mean.
   int pricedPeriods = 0;
   // Seven or more priced periods: the full model ran, `priceDispersion`
   // holds a figure and `epsRank`/`timeliness` have their defaults applied.

@@ -23,7 +23,8 @@ class IncludeCheck(unittest.TestCase):
             root = pathlib.Path(tmp)
             base = {h: "" for h in ENTRY_HEADERS}
             base.update({"base/failure.h": "", "console/console.h": "", "devices/printer.h": "",
-                         "store/stock_list.h": "", "advice/buy_sell_engine.h": "", "session/run_state.h": "", "app/program.h": "",
+                         "store/stock_list.h": "", "advice/buy_sell_engine.h": "",
+                         "session/run_state.h": "", "app/program.h": "",
                          "terminal/key_decoder.h": "", "reports/graph_scale.h": ""})
             base.update(files)
             for name, text in base.items():
