@@ -3,9 +3,10 @@
 layer, across two layers of one height, or into another feature other than
 through that feature's entry header.
 
-    base < {console, devices} < store < session < features < app < main.cpp
+    base < {console, devices} < store < advice < session < features < app < main.cpp
 
-The terminal sees only console and base, and only main.cpp includes it.
+The advice has no screen: it sees no console. The terminal sees only
+console and base, and only main.cpp includes it.
 Usage: check_includes.py [source root]   (default: the src/ beside scripts/)
 """
 import pathlib
@@ -19,14 +20,17 @@ HEIGHT = {
     "console": 1,
     "devices": 1,
     "store": 2,
-    "session": 3,
-    "maintenance": 4,
-    "prices": 4,
-    "reports": 4,
-    "analysis": 4,
-    "app": 5,
+    "advice": 3,
+    "session": 4,
+    "maintenance": 5,
+    "prices": 5,
+    "reports": 5,
+    "analysis": 5,
+    "app": 6,
 }
 FEATURES = {"maintenance", "prices", "reports", "analysis"}
+# Layers that work without a screen, though the console lies below them.
+SCREEN_FREE = {"advice"}
 # What the terminal may see besides itself.
 TERMINAL_SEES = {"base", "console"}
 
@@ -62,6 +66,8 @@ def verdict(source_folder, target):
         return "only main.cpp includes the terminal"
     if source_folder == "terminal":
         return None if folder in TERMINAL_SEES else "the terminal sees only base and console"
+    if source_folder in SCREEN_FREE and folder == "console":
+        return "the advice has no screen"
     if source_folder in FEATURES and folder in FEATURES:
         return None if target in ENTRY_HEADERS else "another feature, not through its entry header"
     if HEIGHT[folder] < HEIGHT[source_folder]:

@@ -1,6 +1,6 @@
 #include "analysis/bull_bear_chart.h"
 
-#include "analysis/indicator_scoring.h"
+#include "advice/indicator_scoring.h"
 #include "analysis/market_indicators.h"
 #include "base/conversions.h"
 #include "base/failure.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/buy_sell_engine.h"
+#include "analysis/analyse_list.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "reports/high_low_last.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "analysis/indicator_scoring.h"
+#include "advice/indicator_scoring.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "session/control_transfers.h"

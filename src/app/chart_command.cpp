@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "store/analysis_results.h"
-#include "analysis/buy_sell_engine.h"
+#include "advice/buy_sell_engine.h"
 #include "app/commands.h"
 #include "app/data_folder_access.h"
 #include "reports/stock_chart_image.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <sstream>
 
-#include "analysis/analysis_csv.h"
+#include "advice/analysis_csv.h"
 #include "app/commands.h"
 #include "app/data_folder_access.h"
 #include "prices/price_file_name.h"

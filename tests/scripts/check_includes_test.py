@@ -23,7 +23,8 @@ class IncludeCheck(unittest.TestCase):
             root = pathlib.Path(tmp)
             base = {h: "" for h in ENTRY_HEADERS}
             base.update({"base/failure.h": "", "console/console.h": "", "devices/printer.h": "",
-                         "store/stock_list.h": "", "session/run_state.h": "", "app/program.h": "",
+                         "store/stock_list.h": "", "advice/buy_sell_engine.h": "",
+                         "session/run_state.h": "", "app/program.h": "",
                          "terminal/key_decoder.h": "", "reports/graph_scale.h": ""})
             base.update(files)
             for name, text in base.items():
@@ -36,7 +37,8 @@ class IncludeCheck(unittest.TestCase):
     def test_includes_that_point_down_pass(self):
         code, err = self.run_check({
             "store/list_file.cpp": '#include "devices/printer.h"\n#include "base/failure.h"\n',
-            "session/notices.cpp": '#include "store/stock_list.h"\n#include "console/console.h"\n',
+            "advice/buy_sell_engine.cpp": '#include "store/stock_list.h"\n#include "base/failure.h"\n',
+            "session/notices.cpp": '#include "advice/buy_sell_engine.h"\n#include "console/console.h"\n',
             "analysis/chart.cpp": '#include "reports/high_low_last.h"\n#include "session/run_state.h"\n',
             "app/main_menu.cpp": '#include "reports/price_history.h"\n',
             "terminal/backend.cpp": '#include "console/console.h"\n#include "base/failure.h"\n',
@@ -48,6 +50,9 @@ class IncludeCheck(unittest.TestCase):
         cases = [
             ("base/text.cpp", "session/run_state.h", "points up a layer"),
             ("store/list.cpp", "session/run_state.h", "points up a layer"),
+            ("store/list.cpp", "advice/buy_sell_engine.h", "points up a layer"),
+            ("advice/engine.cpp", "session/run_state.h", "points up a layer"),
+            ("advice/engine.cpp", "console/console.h", "the advice has no screen"),
             ("session/menu.cpp", "app/program.h", "points up a layer"),
             ("console/screen.cpp", "devices/printer.h", "a layer of the same height"),
             ("analysis/chart.cpp", "reports/graph_scale.h", "another feature, not through its entry header"),

@@ -1,8 +1,8 @@
-#include "analysis/analysis_csv.h"
+#include "advice/analysis_csv.h"
 
 #include <algorithm>
 
-#include "analysis/buy_sell_engine.h"
+#include "advice/buy_sell_engine.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 

@@ -1,21 +1,17 @@
 // The buy/sell engine: the trading model's worked cases stock by stock, the
-// defaults it writes back, results carried between analyses, and the run
-// over a list with its progress line and the no-prices notice.
+// defaults it writes back, and results carried between analyses.
+#include "advice/buy_sell_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "analysis/buy_sell_engine.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
-#include "support/session.h"
 
 namespace tarvex {
 namespace {
-
-using namespace tarvex::testing;
 
 std::vector<float> Repeat(int n, float price) { return std::vector<float>(n, price); }
 
@@ -305,93 +301,78 @@ TEST(BuySellEngine, FloorToEighth) {
   for (const auto& c : cases) EXPECT_EQ(FloorToEighth(c.x), c.expected) << c.x;
 }
 
-// ---- the run over a list ----------------------------------------------------
 
-void FillStock(StockList& sl, int slot, const std::vector<float>& prices, float eps, float t) {
-  for (std::size_t p = 0; p < prices.size(); ++p) sl.PriceTable[slot][p + 1] = prices[p];
-  sl.EpsRank[slot] = eps;
-  sl.Timeliness[slot] = t;
+// ---- the engine's own interface ---------------------------------------------
+
+TEST(AdviseStock, CarriedValuesGoInAndComeOutForTheNextCall) {
+  // Seven prices of a few cents give no strength of their own: the one
+  // carried in is weighted by EPS 99 (x 1.145) on each call, and what comes
+  // out is what the next call takes.
+  const std::vector<float> cents = Repeat(7, 0.05f);
+  const StockSeries stock{cents, 99, 3};
+  StockList words;
+  words.FillConstantTables();
+  const StockAdvice first = AdviseStock(stock, {2, 7}, words.ActionWords);
+  EXPECT_FLOAT_EQ(first.carried.strengthRatio, 2.29f);
+  EXPECT_EQ(first.carried.lastPrice, 0.05f);
+  const StockAdvice second = AdviseStock(stock, first.carried, words.ActionWords);
+  EXPECT_FLOAT_EQ(second.carried.strengthRatio, 2.62205f);
+
+  // No positive price: the last price carried in comes out again.
+  const std::vector<float> negative = {-1, 0, -3};
+  const StockAdvice kept = AdviseStock({negative, 70, 3}, {0.5f, 7}, words.ActionWords);
+  EXPECT_EQ(kept.pricedPeriods, 2);
+  EXPECT_EQ(kept.carried.lastPrice, 7);
 }
 
-TEST(AnalyseList, HeadingProgressLineAndResultsOfEveryStock) {
-  Session s;
-  StockList& sl = s.rs->list;
-  sl.FillConstantTables();
-  sl.StockCount = 12;
-  sl.PeriodCount = 12;
-  for (int slot = 1; slot <= 12; ++slot) FillStock(sl, slot, Repeat(12, 20), 70, 3);
-  FillStock(sl, 5, Join({Repeat(5, 40), Repeat(7, 20)}), 70, 3);
-  FillStock(sl, 12, Join({Repeat(2, 0), Repeat(9, 20), {10}}), 70, 4);
-  // A slot above the stock count is left alone.
-  FillStock(sl, 13, Repeat(12, 20), 70, 3);
-  s.rs->analysis.ActionText[13] = "BUY";
-
-  AnalyseList(*s.rs);
-
-  EXPECT_EQ(s.Row(1), std::string(26, ' ') + "STOCK BUY/SELL ANALYSIS");
-  EXPECT_EQ(s.At(1, 27).fg, 14);
-  EXPECT_EQ(s.Row(2), "");
-  EXPECT_EQ(s.Row(3), "");
-  // The progress line of the last stock overwrote the earlier ones.
-  EXPECT_EQ(s.Row(4), std::string(28, ' ') + "ANALYSING STOCK #  12");
-  EXPECT_EQ(s.At(4, 29).fg, 7);
-  EXPECT_EQ(s.rs->con.CursorRow(), 5);
-  EXPECT_FALSE(s.rs->con.Screen().cursorVisible);
-
-  const AnalysisResults& r = s.rs->analysis;
-  for (int slot = 1; slot <= 12; ++slot) {
-    SCOPED_TRACE(slot);
-    const char* expected = slot == 5 ? "BUY" : slot == 12 ? "SELL" : "HOLD/WAIT";
-    EXPECT_EQ(r.ActionText[slot], expected);
+TEST(AdviseStock, DefaultsComeOutOnlyWhenModelled) {
+  StockList words;
+  words.FillConstantTables();
+  const struct {
+    const char* name;
+    std::vector<float> prices;
+    bool modelled;
+    float eps, timeliness;
+  } cases[] = {
+      {"ten priced periods", Join({Repeat(9, 20), {10}}), true, 70, 3},
+      {"six priced periods", Join({Repeat(10, 0), Repeat(6, 20)}), false, 0, 0},
+      {"no prices", Repeat(12, 0), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StockAdvice a = AdviseStock({c.prices, 0, 0}, {}, words.ActionWords);
+    EXPECT_EQ(a.modelled, c.modelled);
+    EXPECT_EQ(a.epsRank, c.eps);
+    EXPECT_EQ(a.timeliness, c.timeliness);
   }
-  EXPECT_EQ(r.PricedPeriods[12], 10);
-  EXPECT_EQ(r.ActionText[13], "BUY");
-  EXPECT_EQ(r.PricedPeriods[13], 0);
 }
 
-TEST(AnalyseList, ResultsKeptPerSlotBetweenAnalyses) {
-  Session s;
-  StockList& sl = s.rs->list;
-  sl.FillConstantTables();
-  sl.StockCount = 2;
-  sl.PeriodCount = 12;
-  FillStock(sl, 1, Join({Repeat(5, 40), Repeat(7, 20)}), 70, 3);
-  FillStock(sl, 2, Join({Repeat(11, 10), {30}}), 70, 3);
-  AnalyseList(*s.rs);
-  EXPECT_EQ(s.rs->analysis.StrengthRatio[2], 3);
+TEST(AdviseStock, AFailureCarriesWhatWasWorkedOut) {
+  // The zero mean fails after the strength (-5 over a recent mean of 5) and
+  // the last price (5) were worked out; the slot keeps those, as it always
+  // has, and nothing else of its results changes.
+  const std::vector<float> zero = {5, -5, 5, -5, 5, -5, 5, -5};
+  StockList words;
+  words.FillConstantTables();
+  try {
+    AdviseStock({zero, 70, 3}, {2, 9}, words.ActionWords);
+    ADD_FAILURE() << "no failure";
+  } catch (const AdviceFailure& e) {
+    EXPECT_EQ(e.carried.strengthRatio, -1);
+    EXPECT_EQ(e.carried.lastPrice, 5);
+  }
 
-  // The next list holds one priced period in slot 2 and none in slot 1.
-  sl.PeriodCount = 3;
-  FillStock(sl, 1, Repeat(3, 0), 70, 3);
-  FillStock(sl, 2, {0, 0, 12}, 70, 3);
-  AnalyseList(*s.rs);
-  const AnalysisResults& r = s.rs->analysis;
-  EXPECT_EQ(r.ActionText[1], "BUY");
-  EXPECT_FLOAT_EQ(r.MeanPrice[1], 28.333334f);
-  EXPECT_EQ(r.PricedPeriods[1], 0);
-  EXPECT_EQ(r.VolatilityFigure[1], 0);
-  // Slot 2's strength of 3 carries over and sells at 3 x 12.
-  EXPECT_EQ(r.StrengthRatio[2], 3);
-  EXPECT_EQ(r.ProjectionMark[2], "S$");
-  EXPECT_EQ(r.ProjectedPrice[2], 36);
-}
+  OneStock slot(zero, 70, 3);
+  slot.results.StrengthRatio[1] = 2;
+  slot.results.ActionText[1] = "BUY";
+  EXPECT_THROW(slot.Analyse(), RunFailure);
+  EXPECT_EQ(slot.results.StrengthRatio[1], -1);
+  EXPECT_EQ(slot.results.LastPrice[1], 5);
+  EXPECT_EQ(slot.results.ActionText[1], "BUY");
 
-TEST(AnalyseList, NoPeriodsGivesTheNoticeAndChangesNothing) {
-  Session s;
-  StockList& sl = s.rs->list;
-  sl.FillConstantTables();
-  sl.StockCount = 3;
-  sl.PeriodCount = 0;
-  s.rs->analysis.ActionText[1] = "SELL";
-  s.rs->analysis.PricedPeriods[1] = 8;
-  EXPECT_THROW(AnalyseList(*s.rs), ToMainMenu);
-  EXPECT_EQ(s.Row(1), std::string(26, ' ') + "STOCK BUY/SELL ANALYSIS");
-  EXPECT_EQ(s.Row(4), std::string(31, ' ') + "NO PRICES IN LIST");
-  EXPECT_EQ(s.backend.bells, 1);
-  ASSERT_FALSE(s.backend.pauses.empty());
-  EXPECT_EQ(s.backend.pauses.back(), 1500);
-  EXPECT_EQ(s.rs->analysis.ActionText[1], "SELL");
-  EXPECT_EQ(s.rs->analysis.PricedPeriods[1], 8);
+  // More prices than a list holds periods.
+  const std::vector<float> long_series = Repeat(kMaxPeriods + 1, 20);
+  EXPECT_THROW(AdviseStock({long_series, 70, 3}, {}, words.ActionWords), AdviceFailure);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
-#include "analysis/buy_sell_engine.h"
+#include "advice/buy_sell_engine.h"
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "session/heading.h"
-#include "session/notices.h"
 
 namespace tarvex {
 
@@ -57,16 +54,24 @@ float FloorToEighth(float x) {
   return Store(static_cast<double>(w) + f);
 }
 
-void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
-  const int n = RoundToWhole(list.PeriodCount);
-  if (n > kMaxPeriods || slot < 0 || slot >= kSlots) throw RunFailure("Subscript out of range");
-  const auto& price = list.PriceTable[slot];
+namespace {
+
+StockAdvice Advise(const StockSeries& stock, CarriedValues& carried, const ActionWordTable& words) {
+  const int n = static_cast<int>(stock.prices.size());
+  if (n > kMaxPeriods) throw RunFailure("Subscript out of range");
+  // price[j] is period j's price, j = 1..n.
+  std::array<float, kMaxPeriods + 1> price{};
+  for (int j = 1; j <= n; ++j) price[j] = stock.prices[j - 1];
   const float pn = n >= 1 ? price[n] : 0.0f;
+
+  StockAdvice advice;
+  advice.epsRank = stock.epsRank;
+  advice.timeliness = stock.timeliness;
 
   // 1. The latest positive price; none keeps the former value.
   for (int j = n; j >= 1; --j) {
     if (price[j] > 0) {
-      results.LastPrice[slot] = price[j];
+      carried.lastPrice = price[j];
       break;
     }
   }
@@ -77,9 +82,8 @@ void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
   for (int j = 1; j <= n; ++j) {
     if (price[j] != 0) q[++k] = j;
   }
-  results.PricedPeriods[slot] = static_cast<float>(k);
-  results.VolatilityFigure[slot] = 0;
-  if (k == 0) return;
+  advice.pricedPeriods = k;
+  if (k == 0) return advice;
 
   // 4. The price sum, rounded after every addition.
   float sum = 0;
@@ -95,14 +99,15 @@ void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
   const float rms = Store(std::sqrt(squares / static_cast<double>(kRecentPeriods)));
 
   // 6. Strength; a mean of a few cents or less keeps the former value.
-  if (rms > 0.1f) results.StrengthRatio[slot] = Store(Divide(pn, rms));
+  if (rms > 0.1f) carried.strengthRatio = Store(Divide(pn, rms));
 
   // 7. Mean price.
   const float mean = Store(Divide(sum, k));
-  results.MeanPrice[slot] = mean;
+  advice.meanPrice = mean;
 
   DecisionCell cell{2, 2};
   if (k >= kModelPeriods) {
+    advice.modelled = true;
     // 8. Dispersion: the root of the whole sum, divided by K - 1.
     float deviations = 0;
     for (int m = 1; m <= k; ++m) {
@@ -110,67 +115,90 @@ void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
       deviations = Store(deviations + dev * dev);
     }
     const float sd = Store(std::sqrt(static_cast<double>(deviations)) / (k - 1));
-    results.PriceDispersion[slot] = sd;
+    advice.priceDispersion = sd;
 
     // 9. Volatility, dividing first.
-    results.VolatilityFigure[slot] = Store(Floor(Divide(sd, mean) * 1000));
+    advice.volatilityFigure = Store(Floor(Divide(sd, mean) * 1000));
 
     // 10. Timeliness default.
-    if (list.Timeliness[slot] < 1) list.Timeliness[slot] = 3;
+    if (advice.timeliness < 1) advice.timeliness = 3;
 
     // 11. Distance of the last price from the mean.
-    const float d = Store(static_cast<double>(results.LastPrice[slot]) - mean);
+    const float d = Store(static_cast<double>(carried.lastPrice) - mean);
 
     // 12, 13. EPS default and weighting.
-    if (list.EpsRank[slot] == 0) list.EpsRank[slot] = 70;
-    const double r = results.StrengthRatio[slot];
-    results.StrengthRatio[slot] = Store((r * (list.EpsRank[slot] / 100.0 + 0.3f) + r) / 2);
+    if (advice.epsRank == 0) advice.epsRank = 70;
+    const double r = carried.strengthRatio;
+    carried.strengthRatio = Store((r * (advice.epsRank / 100.0 + 0.3f) + r) / 2);
 
     // 14, 15. Decision.
-    cell = Decide(d, sd, results.StrengthRatio[slot], list.Timeliness[slot], pn, mean);
+    cell = Decide(d, sd, carried.strengthRatio, advice.timeliness, pn, mean);
   }
 
   // 16. Action and an empty projection.
-  std::string& action = results.ActionText[slot];
-  action = list.ActionWords[cell.row][cell.column];
-  results.ProjectionMark[slot] = "--";
-  results.ProjectedPrice[slot] = 0;
+  std::string& action = advice.action;
+  action = words[cell.row][cell.column];
 
   // 17. Projection with the strength as it now stands.
-  const float r = results.StrengthRatio[slot];
+  const float r = carried.strengthRatio;
   const bool traded = action == "BUY" || action == "SELL";
   if (r > 1.1f && !traded) {
-    results.ProjectionMark[slot] = "S$";
-    results.ProjectedPrice[slot] = FloorToEighth(Store(static_cast<double>(r) * mean));
-    return;
+    advice.projectionMark = "S$";
+    advice.projectedPrice = FloorToEighth(Store(static_cast<double>(r) * mean));
+    return advice;
   }
   if (r < 0.92f && !traded) {
-    results.ProjectionMark[slot] = "B$";
-    results.ProjectedPrice[slot] = FloorToEighth(Store(static_cast<double>(r) * mean));
+    advice.projectionMark = "B$";
+    advice.projectedPrice = FloorToEighth(Store(static_cast<double>(r) * mean));
   }
 
   // 18. Already below the buy price: consider buying instead of selling.
-  if (pn < results.ProjectedPrice[slot] && action == "CONS A SELL" && list.Timeliness[slot] > 2) {
+  if (pn < advice.projectedPrice && action == "CONS A SELL" && advice.timeliness > 2) {
     action = "CONS A BUY";
+  }
+  return advice;
+}
+
+}  // namespace
+
+StockAdvice AdviseStock(const StockSeries& stock, const CarriedValues& before,
+                        const ActionWordTable& words) {
+  CarriedValues carried = before;
+  try {
+    StockAdvice advice = Advise(stock, carried, words);
+    advice.carried = carried;
+    return advice;
+  } catch (const RunFailure& e) {
+    throw AdviceFailure(e.what(), carried);
   }
 }
 
-void AnalyseList(RunState& rs) {
-  Console& con = rs.con;
-  ShowHeading(con, "STOCK BUY/SELL ANALYSIS", 27, 2, HeadingLead::Jump);
-
-  StockList& list = rs.list;
-  if (list.PeriodCount == 0) NoPricesNotice(rs);
-
-  const int stocks = RoundToWhole(list.StockCount);
-  if (stocks >= kSlots) throw RunFailure("Subscript out of range");
-  for (int i = 1; i <= stocks; ++i) {
-    con.MoveCursor(4, 29);
-    con.PrintText("ANALYSING STOCK # ");
-    con.PrintNumber(i);
-    con.EndLine();
-    AnalyseStock(list, rs.analysis, i);
+void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
+  const int n = RoundToWhole(list.PeriodCount);
+  if (n > kMaxPeriods || slot < 0 || slot >= kSlots) throw RunFailure("Subscript out of range");
+  const StockSeries stock{std::span<const float>(list.PriceTable[slot]).subspan(1, n < 0 ? 0 : n),
+                          list.EpsRank[slot], list.Timeliness[slot]};
+  StockAdvice advice;
+  try {
+    advice = AdviseStock(stock, {results.StrengthRatio[slot], results.LastPrice[slot]},
+                         list.ActionWords);
+  } catch (const AdviceFailure& e) {
+    results.StrengthRatio[slot] = e.carried.strengthRatio;
+    results.LastPrice[slot] = e.carried.lastPrice;
+    throw;
   }
+  results.StrengthRatio[slot] = advice.carried.strengthRatio;
+  results.LastPrice[slot] = advice.carried.lastPrice;
+  results.PricedPeriods[slot] = static_cast<float>(advice.pricedPeriods);
+  results.VolatilityFigure[slot] = advice.volatilityFigure;
+  if (advice.pricedPeriods == 0) return;
+  results.MeanPrice[slot] = advice.meanPrice;
+  if (advice.modelled) results.PriceDispersion[slot] = advice.priceDispersion;
+  results.ActionText[slot] = advice.action;
+  results.ProjectionMark[slot] = advice.projectionMark;
+  results.ProjectedPrice[slot] = advice.projectedPrice;
+  list.EpsRank[slot] = advice.epsRank;
+  list.Timeliness[slot] = advice.timeliness;
 }
 
 }  // namespace tarvex

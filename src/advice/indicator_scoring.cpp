@@ -1,4 +1,4 @@
-#include "analysis/indicator_scoring.h"
+#include "advice/indicator_scoring.h"
 
 #include "base/conversions.h"
 #include "base/failure.h"
