@@ -10,7 +10,7 @@
 
 #include "base/failure.h"
 #include "fuzz_run.h"
-#include "session/notices.h"
+#include "screens/notices.h"
 #include "store/date_window.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "prices/csv_import.h"
-#include "prices/weekly_closes.h"
+#include "price_files/csv_import.h"
+#include "price_files/weekly_closes.h"
 #include "store/date_window.h"
 #include "store/price_rule.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fuzz_support.h"
-#include "session/run_state.h"
+#include "run/run_state.h"
 #include "support/scripted_backend.h"
 
 namespace tarvex::fuzzing {

@@ -14,9 +14,9 @@
 #include "base/failure.h"
 #include "fuzz_run.h"
 #include "prices/price_import.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
 
 namespace {
 

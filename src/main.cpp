@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "app/command_line.h"
 #include "app/program.h"
+#include "commands/command_line.h"
 #include "devices/bounded_command.h"
 #include "devices/output_file.h"
-#include "session/run_state.h"
+#include "run/run_state.h"
 #include "store/folder_lock.h"
 #include "terminal/cp437.h"
 #include "terminal/curses_backend.h"

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "run/run_state.h"
 #include "session/list_load_save.h"
-#include "session/run_state.h"
 #include "support/sample_list.h"
 #include "support/scripted_backend.h"
 

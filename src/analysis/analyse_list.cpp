@@ -3,8 +3,8 @@
 #include "advice/buy_sell_engine.h"
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "session/heading.h"
-#include "session/notices.h"
+#include "screens/heading.h"
+#include "screens/notices.h"
 
 namespace tarvex {
 

@@ -2,7 +2,7 @@
 // line per stock, and the engine's results in rs.analysis.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

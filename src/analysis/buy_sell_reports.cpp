@@ -7,8 +7,8 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "reports/high_low_last.h"
+#include "screens/menu_screen.h"
 #include "session/list_load_save.h"
-#include "session/menu_screen.h"
 
 namespace tarvex {
 

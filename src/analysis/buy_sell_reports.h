@@ -1,7 +1,7 @@
 // Main-menu choice 5: the buy/sell analysis menu and reports.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

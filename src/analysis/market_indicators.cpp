@@ -5,9 +5,9 @@
 #include "advice/indicator_scoring.h"
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/menu_screen.h"
 #include "session/list_load_save.h"
-#include "session/menu_screen.h"
 
 namespace tarvex {
 

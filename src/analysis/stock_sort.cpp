@@ -9,10 +9,10 @@
 #include "analysis/sort_passes.h"
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/menu_screen.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/menu_screen.h"
-#include "session/notices.h"
 #include "store/date_window.h"
 #include "store/list_file.h"
 

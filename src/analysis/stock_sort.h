@@ -1,7 +1,7 @@
 // Main-menu choice 6: sorting the current list or all lists.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // The event keys: F1 sends a form feed, F2 prints the input form of all lists.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -12,9 +12,9 @@
 #include "reports/high_low_last.h"
 #include "reports/performance_graph.h"
 #include "reports/price_history.h"
-#include "session/control_transfers.h"
-#include "session/notices.h"
-#include "session/window_presets.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
+#include "screens/window_presets.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // The main menu: its screen and the dispatch into the features.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -4,7 +4,7 @@
 // spool failed meanwhile, that the printer was not ready.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -3,8 +3,8 @@
 #include "app/main_menu.h"
 #include "app/start_up.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
-#include "session/notices.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 
 namespace tarvex {
 

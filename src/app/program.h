@@ -1,8 +1,8 @@
 // The whole run: start-up, list selection, the main menu loop and exit.
 #pragma once
 
-#include "session/control_transfers.h"
-#include "session/run_state.h"
+#include "run/control_transfers.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

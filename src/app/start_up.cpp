@@ -3,10 +3,10 @@
 #include "app/event_keys.h"
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
+#include "screens/window_presets.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
-#include "session/window_presets.h"
 #include "store/save_leftovers.h"
 
 namespace tarvex {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "session/control_transfers.h"
-#include "session/run_state.h"
+#include "run/control_transfers.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

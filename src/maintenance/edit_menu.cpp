@@ -3,8 +3,8 @@
 #include "base/conversions.h"
 #include "maintenance/period_dates.h"
 #include "maintenance/stock_names.h"
-#include "session/heading.h"
-#include "session/menu_screen.h"
+#include "screens/heading.h"
+#include "screens/menu_screen.h"
 
 namespace tarvex {
 

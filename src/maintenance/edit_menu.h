@@ -1,7 +1,7 @@
 // Main-menu choice 1: the edit menu for stock names and period dates.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -2,8 +2,8 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "screens/menu_screen.h"
 #include "session/list_load_save.h"
-#include "session/menu_screen.h"
 
 namespace tarvex {
 

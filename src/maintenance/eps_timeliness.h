@@ -1,7 +1,7 @@
 // Main-menu choice 9: EPS rank and timeliness entry.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 #include "maintenance/period_dates.h"
 
 #include "base/conversions.h"
-#include "session/notices.h"
+#include "screens/notices.h"
 #include "store/date_window.h"
 
 namespace tarvex {

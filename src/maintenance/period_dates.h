@@ -3,7 +3,7 @@
 // the new date.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

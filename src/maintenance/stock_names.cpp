@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/conversions.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
 
 namespace tarvex {
 

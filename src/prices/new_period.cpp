@@ -4,12 +4,12 @@
 
 #include "analysis/market_indicators.h"
 #include "base/conversions.h"
-#include "prices/list_counts.h"
 #include "prices/price_correction.h"
 #include "prices/typed_price.h"
-#include "session/control_transfers.h"
-#include "session/notices.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "store/date_window.h"
+#include "store/list_counts.h"
 
 namespace tarvex {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 #include "store/stock_list.h"
 
 namespace tarvex {

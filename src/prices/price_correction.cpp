@@ -5,11 +5,11 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "prices/list_counts.h"
 #include "prices/typed_price.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
+#include "store/list_counts.h"
 
 namespace tarvex {
 

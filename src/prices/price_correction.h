@@ -2,7 +2,7 @@
 // single prices and the adjustment of a stock's history for a split.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -6,12 +6,12 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "prices/csv_import.h"
-#include "prices/price_file.h"
-#include "prices/price_file_name.h"
-#include "session/control_transfers.h"
+#include "price_files/csv_import.h"
+#include "price_files/price_file.h"
+#include "price_files/price_file_name.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
 #include "session/reset_list.h"
 #include "store/date_window.h"
 

@@ -1,7 +1,7 @@
 // The downloaded price import: the second item of the price-update menu.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -1,13 +1,13 @@
 #include "prices/price_update.h"
 
-#include "prices/list_counts.h"
 #include "prices/new_period.h"
 #include "prices/price_import.h"
 #include "prices/price_update_failure.h"
-#include "session/control_transfers.h"
-#include "session/heading.h"
-#include "session/menu_screen.h"
-#include "session/notices.h"
+#include "run/control_transfers.h"
+#include "screens/heading.h"
+#include "screens/menu_screen.h"
+#include "screens/notices.h"
+#include "store/list_counts.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // Main-menu choice 2: the price-update sub-menu.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -4,7 +4,7 @@
 
 #include "base/failure.h"
 #include "prices/price_import.h"
-#include "session/notices.h"
+#include "screens/notices.h"
 
 namespace tarvex {
 

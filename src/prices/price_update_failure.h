@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

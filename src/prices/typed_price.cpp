@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/conversions.h"
-#include "session/notices.h"
+#include "screens/notices.h"
 #include "store/price_rule.h"
 
 namespace tarvex {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/conversions.h"
-#include "session/control_transfers.h"
-#include "session/heading.h"
-#include "session/notices.h"
+#include "run/control_transfers.h"
+#include "screens/heading.h"
+#include "screens/notices.h"
 
 namespace tarvex {
 

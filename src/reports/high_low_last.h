@@ -1,7 +1,7 @@
 // Main-menu choice 4: the high-low-last table (also part of the all-lists printout).
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

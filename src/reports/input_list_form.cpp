@@ -1,9 +1,9 @@
 #include "reports/input_list_form.h"
 
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
 
 namespace tarvex {
 

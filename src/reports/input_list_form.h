@@ -1,7 +1,7 @@
 // The printed stock input-list form (the F2 key).
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

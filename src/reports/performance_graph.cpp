@@ -8,9 +8,9 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "reports/graph_scale.h"
-#include "session/control_transfers.h"
-#include "session/heading.h"
-#include "session/notices.h"
+#include "run/control_transfers.h"
+#include "screens/heading.h"
+#include "screens/notices.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 // Main-menu choice 3: the performance graph.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -6,9 +6,9 @@
 
 #include "base/conversions.h"
 #include "reports/price_history_selection.h"
-#include "session/control_transfers.h"
-#include "session/menu_screen.h"
-#include "session/notices.h"
+#include "run/control_transfers.h"
+#include "screens/menu_screen.h"
+#include "screens/notices.h"
 
 namespace tarvex {
 

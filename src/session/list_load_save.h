@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/print_target.h"
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

@@ -1,7 +1,7 @@
 #include "session/reset_list.h"
 
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 
 namespace tarvex {
 

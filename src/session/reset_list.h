@@ -1,7 +1,7 @@
 // Emptying the store after a failed save of an import.
 #pragma once
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 
 namespace tarvex {
 

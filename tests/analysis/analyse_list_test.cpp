@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -9,7 +9,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/sample_list.h"
 #include "support/session.h"

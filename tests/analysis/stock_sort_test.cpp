@@ -15,7 +15,7 @@
 #include "analysis/sort_passes.h"
 #include "base/failure.h"
 #include "devices/file_ops.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/screen_picture.h"

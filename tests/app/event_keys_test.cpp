@@ -4,7 +4,7 @@
 #include "app/event_keys.h"
 #include "base/failure.h"
 #include "reports/input_list_form.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/load_back.h"
 #include "support/sample_list.h"

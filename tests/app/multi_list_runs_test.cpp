@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/sort_passes.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/load_back.h"

@@ -7,7 +7,7 @@
 
 #include "base/conversions.h"
 #include "maintenance/stock_names.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "support/maintenance_bench.h"
 
 namespace tarvex {

@@ -15,9 +15,9 @@
 #include "base/failure.h"
 #include "devices/file_ops.h"
 #include "prices/price_import.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
-#include "session/notices.h"
 #include "support/session.h"
 
 namespace tarvex {

@@ -6,7 +6,7 @@
 
 #include "base/failure.h"
 #include "prices/price_update_failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "support/notice_bench.h"
 #include "support/price_fixture.h"
 #include "support/session.h"

@@ -8,7 +8,7 @@
 
 #include "base/failure.h"
 #include "reports/high_low_last.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/session.h"
 

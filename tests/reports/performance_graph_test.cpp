@@ -10,7 +10,7 @@
 #include "base/failure.h"
 #include "reports/graph_scale.h"
 #include "reports/performance_graph.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/session.h"
 

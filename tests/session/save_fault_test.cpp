@@ -17,7 +17,7 @@
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "devices/file_ops.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/price_fixture.h"
 #include "support/sample_list.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "session/reset_list.h"
 #include "store/stock_list.h"

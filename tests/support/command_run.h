@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "commands/command_line.h"
 #include "terminal/cp437.h"
 
 namespace tarvex::testing {

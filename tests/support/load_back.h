@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/sample_list.h"

@@ -12,7 +12,7 @@
 
 #include "app/program.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/notice_bench.h"
 #include "support/session.h"

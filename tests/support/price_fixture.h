@@ -8,7 +8,7 @@
 
 #include "app/program.h"
 #include "base/failure.h"
-#include "session/control_transfers.h"
+#include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/scripted_backend.h"

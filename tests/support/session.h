@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "session/run_state.h"
+#include "run/run_state.h"
 #include "support/scripted_backend.h"
 
 namespace tarvex::testing {

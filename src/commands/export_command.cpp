@@ -1,0 +1,83 @@
+// tarvex export: a list, its analysis or the indicator readings as CSV.
+#include <memory>
+#include <sstream>
+
+#include "advice/analysis_csv.h"
+#include "commands/commands.h"
+#include "commands/data_folder_access.h"
+#include "price_files/price_file_name.h"
+#include "base/failure.h"
+#include "devices/output_file.h"
+#include "store/list_csv.h"
+
+namespace tarvex {
+
+namespace {
+
+struct ExportOptions {
+  int list = 1;
+  std::string format = "csv";
+  bool analysis = false;
+  bool indicators = false;
+  std::string output;
+};
+
+int RunExport(const ExportOptions& o, const CommandContext& ctx) {
+  RecoverBeforeReading(ctx, "tarvex export");
+  StockList sl;
+  ReadListForCommand(sl, ctx.dir, o.list);
+  CsvNaming naming;
+  naming.list = o.list;
+  naming.tickerOf = [](std::string_view name) { return TickerOf(name).value_or(""); };
+  naming.glyphOf = ctx.glyphOf;
+
+  if (!o.indicators) CheckPricesForCommand(sl, o.list, ctx.glyphOf);
+  std::ostringstream text;
+  if (o.indicators) {
+    WriteIndicatorCsv(sl, text);
+  } else if (o.analysis) {
+    WriteAnalysisCsv(sl, naming, text);
+  } else if (o.format == "wide") {
+    WriteWideCsv(sl, naming, text);
+  } else {
+    WriteListCsv(sl, naming, text);
+  }
+
+  if (o.output.empty() || o.output == "-") {
+    ctx.out << text.str();
+    ctx.out.flush();
+    if (!ctx.out) throw RunFailure("cannot write standard output");
+    return 0;
+  }
+  OutputFile file(o.output);
+  file.Write(text.str());
+  file.Commit();
+  return 0;
+}
+
+}  // namespace
+
+void AddExportCommand(CLI::App& app, CommandRun& chosen) {
+  auto o = std::make_shared<ExportOptions>();
+  CLI::App* sub = app.add_subcommand("export", "Write a list as CSV (or its analysis, or the indicator readings)");
+  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")->check(CLI::Range(1, 3).description(""))->type_name("N");
+  auto* format = sub->add_option("--format", o->format,
+                  "csv: a row per stock and period; wide: a row per stock, a column per date")
+      ->check(CLI::IsMember({"csv", "wide"}).description(""))
+      ->type_name("csv|wide");
+  auto* analysis = sub->add_flag("--analysis", o->analysis, "The buy/sell analysis of the list");
+  auto* indicators =
+      sub->add_flag("--indicators", o->indicators, "The bull/bear readings (kept with list 1)");
+  analysis->excludes(indicators);
+  format->excludes(analysis)->excludes(indicators);
+  sub->add_option("-o,--output", o->output, "Write to FILE instead of standard output")
+      ->type_name("FILE");
+  sub->callback([o, &chosen] {
+    if (o->indicators && o->list != 1) {
+      throw CLI::ValidationError("--indicators", "the readings are kept with list 1");
+    }
+    chosen = [o](const CommandContext& ctx) { return RunExport(*o, ctx); };
+  });
+}
+
+}  // namespace tarvex

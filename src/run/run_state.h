@@ -1,0 +1,62 @@
+// All state of one run: the console, the printer, the store, the analysis
+// results and the run-long values. Features are free functions taking it.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "devices/bounded_command.h"
+#include "devices/printer.h"
+#include "run/window_params.h"
+#include "store/analysis_results.h"
+#include "store/file_identity.h"
+#include "store/stock_list.h"
+
+namespace tarvex {
+
+struct RunState {
+  RunState(Backend& backend, std::filesystem::path workingDirectory);
+
+  std::filesystem::path dir;  // working directory: list files, spool
+  Console con;
+  Printer printer;
+  StockList list;
+  AnalysisResults analysis;
+  WindowParams window;
+
+  // Shared reply column and the last key or line read (notices use them).
+  int ReplyColumn = 1;
+  std::string InputText;
+
+  // Set by the title sequence, cleared by the first list selection.
+  bool FirstDisplay = false;
+
+  // Run-long values of the features.
+  std::string LastDateText;
+  bool PricesChanged = false;
+  float IndicatorUpdateDone = 0;
+  float IndexMoveScore = 0;
+  std::string ImportDrive;
+  std::string ImportPath;
+  std::string LastMatchAnswer;
+
+  // What each list file (1..3) was when this run last loaded or saved it,
+  // for the save's check that no other program changed it meanwhile; no
+  // value: not looked at yet.
+  std::array<std::optional<FileIdentity>, 4> ListFileSeen;
+
+  // The system command that each finished printout is handed to as well
+  // (TARVEX_PRINTER); empty: the spool only.
+  std::string PrinterCommand;
+  // How long the command may take (TARVEX_PRINTER_TIMEOUT).
+  std::chrono::milliseconds PrinterTimeout = kDefaultCommandTimeout;
+
+  // Path of a file in the working directory.
+  std::filesystem::path File(const std::string& name) const { return dir / name; }
+};
+
+}  // namespace tarvex

@@ -1,0 +1,27 @@
+#include "screens/menu_screen.h"
+
+#include "screens/window_presets.h"
+
+namespace tarvex {
+
+void DrawMenuScreen(RunState& rs, const MenuScreen& menu) {
+  Console& con = rs.con;
+  StandardWindow(rs);
+  DrawCurrentWindow(rs);
+  for (const ScreenLine& line : menu.lines) {
+    con.MoveCursor(line.row, line.column);
+    con.PrintText(line.text);
+  }
+  if (menu.prompt.row != 0) {
+    con.MoveCursor(menu.prompt.row, menu.prompt.column);
+    con.PrintText(menu.prompt.text);
+  }
+}
+
+std::string AskMenuScreen(RunState& rs, const MenuScreen& menu, bool keepReplyColumn) {
+  DrawMenuScreen(rs, menu);
+  if (keepReplyColumn) rs.ReplyColumn = rs.con.CursorColumn();
+  return rs.con.ReadLine("");
+}
+
+}  // namespace tarvex

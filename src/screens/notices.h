@@ -1,0 +1,75 @@
+// Notices shared by many screens, the yes/no question, the stock overview
+// and the check of a typed date.
+//
+// Notices that erase a rejected reply blank it from rs.ReplyColumn on the
+// row above the notice; callers set the reply column before reading.
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "run/control_transfers.h"
+#include "run/run_state.h"
+
+namespace tarvex {
+
+// Ten lines from the cursor row on: stocks 1..10, 11..20 and 21..30 in
+// three columns, every number shown, with or without a name.
+void ShowStockOverview(RunState& rs);
+
+// "NO STOCKS IN LIST" / "NO PRICES IN LIST" with a beep and a pause, then
+// the main menu from its start (throws ToMainMenu, also in a multi-list run).
+[[noreturn]] void NoStocksNotice(RunState& rs);
+[[noreturn]] void NoPricesNotice(RunState& rs);
+
+// Beep, the notice on the cursor row for a pause, then the notice and the
+// reply erased. The cursor is left hidden on the reply row.
+void InvalidFormatNotice(RunState& rs);
+// As InvalidFormatNotice; the cursor ends visible at column 1 of the reply row.
+void InvalidDateNotice(RunState& rs);
+// "DATE IS IN THE FUTURE" where INVALID DATE shows, erased over its whole
+// length with the reply; the cursor ends as after InvalidDateNotice.
+void FutureDateNotice(RunState& rs);
+
+// Waits for Y, y, N or n (left in rs.InputText), echoing the key; any other
+// key gets "Y OR N PLEASE" for a pause, is erased and the wait goes on.
+void AskYesNo(RunState& rs);
+
+// "BAD SELECTION" (no beep) for a pause, then erased with 10 columns of the
+// reply; the cursor ends visible at column 1 of the reply row.
+void BadSelectionNotice(RunState& rs);
+
+// "DATA ERROR" on row 18 with a beep and a pause; the caller goes on.
+void DataErrorNotice(RunState& rs);
+
+// A save that did not happen: "LIST NOT SAVED: " and the system's reason in
+// capitals ("NO SPACE LEFT ON DEVICE") on row 24 with a beep and a pause;
+// the caller's failure handling goes on from there.
+void SaveFailedNotice(RunState& rs, const std::exception& failure);
+
+// The system's reason for a failure, in capitals: the text of its error
+// number for a file operation, its own text otherwise.
+std::string FailureReason(const std::exception& failure);
+
+// `text` on row 24 from column 1 (the row blanked first, the text cut to the
+// row) in yellow, with a beep and a pause.
+void BottomRowNotice(RunState& rs, const std::string& text);
+
+// When the list in memory holds a price out of range (a list file can bring
+// one in), "PRICE OUT OF RANGE: LIST n, STOCK s (NAME), PERIOD p (date)" on
+// row 24 as BottomRowNotice shows it; nothing otherwise.
+void BadPriceNotice(RunState& rs);
+
+// Checks a date typed as MM/DD/YY or MM/DD/YYYY. Returns it as the whole
+// number YYMMDD, or no value after the invalid-format or invalid-date
+// notice. A four-digit year must lie within the date window (1986..2085);
+// a year of no digit, of three, or of five or more is an invalid date.
+std::optional<float> CheckDate(RunState& rs, const std::string& text);
+
+// CheckDate for the date of a new period or a corrected period date: a date
+// more than a week after today (store/date_window.h) gives no value after
+// the future-date notice.
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text);
+
+}  // namespace tarvex

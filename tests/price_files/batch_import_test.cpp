@@ -1,0 +1,343 @@
+// The weekly run from the command line: `tarvex import` on a list of 2026
+// weeks, with price files in a folder or one file of many stocks; its exit
+// statuses, the saved list loaded back, and nothing saved on a refused run.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "commands/import_command.h"
+#include "session/list_load_save.h"
+#include "support/fixed_today.h"
+#include "support/load_back.h"
+#include "support/session.h"
+
+namespace tarvex {
+namespace {
+
+using namespace tarvex::testing;
+namespace ch = std::chrono;
+
+const char* const kNames[] = {"", "ChipsTec-CHPS(O)", "IBM(N)", "Acme Mills Corp-ACME(N)"};
+
+// The Friday of week w of 2026 (week 0 ends on 2 January) as YYMMDD.
+float Friday(int w) {
+  const ch::year_month_day d{ch::sys_days{ch::year(2026) / 1 / 2} + ch::days(7 * w)};
+  return static_cast<float>((static_cast<int>(d.year()) % 100) * 10000 +
+                            static_cast<int>(unsigned(d.month())) * 100 +
+                            static_cast<int>(unsigned(d.day())));
+}
+
+// Daily closes in the Yahoo layout, Monday to Friday from `first` to
+// `last` (YYYY-MM-DD), each close `base` plus a cent per day of the year.
+std::string YahooFile(const std::string& first, const std::string& last, float base) {
+  const auto parse = [](const std::string& t) {
+    return ch::sys_days{ch::year(std::stoi(t.substr(0, 4))) /
+                        ch::month(static_cast<unsigned>(std::stoi(t.substr(5, 2)))) /
+                        ch::day(static_cast<unsigned>(std::stoi(t.substr(8, 2))))};
+  };
+  std::string text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+  for (ch::sys_days d = parse(first); d <= parse(last); d += ch::days(1)) {
+    if (ch::weekday(d).iso_encoding() > 5) continue;
+    const ch::year_month_day ymd{d};
+    const int dayOfYear = (d - ch::sys_days{ymd.year() / 1 / 1}).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "%04d-%02u-%02u,1,1,1,%.2f,1,100\n",
+                  static_cast<int>(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day()),
+                  static_cast<double>(base) + dayOfYear * 0.01);
+    text += line;
+  }
+  return text;
+}
+
+class BatchImport : public ::testing::Test {
+ protected:
+  // List 1: three stocks, `periods` periods dated on the Fridays of 2026
+  // from week `firstWeek` (none dated when firstWeek < 0).
+  void WriteList(int periods, int firstWeek) {
+    Session maker;
+    StockList& sl = maker.rs->list;
+    sl.StockCount = 3;
+    sl.PeriodCount = static_cast<float>(periods);
+    for (int st = 1; st <= 3; ++st) {
+      sl.StockNames[st] = kNames[st];
+      for (int p = 1; p <= periods; ++p) sl.PriceTable[st][p] = static_cast<float>(10 * st + p);
+    }
+    for (int p = 1; p <= periods; ++p) {
+      sl.PeriodDates[p] = firstWeek < 0 ? 0.0f : Friday(firstWeek + p - 1);
+    }
+    sl.CurrentList = 1;
+    EXPECT_THROW(tarvex::WriteList(*maker.rs), ToMainMenu);
+    s.WriteFile("DATA1.LIS", maker.ReadFile("DATA1.LIS"));
+    std::filesystem::create_directories(s.dir / "prices");
+  }
+
+  void Prices(const std::string& name, const std::string& bytes) {
+    s.WriteFile("prices/" + name, bytes);
+  }
+
+  int Import(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    return RunImportCommand(args, s.dir, out, err);
+  }
+
+  StockList Saved() { return LoadedList(s.ReadFile("DATA1.LIS")); }
+
+  Session s;
+  std::ostringstream out, err;
+};
+
+TEST_F(BatchImport, AddsTheWeekOfTheLatestTradingDayAndListsWhatIsMissing) {
+  WriteList(10, 0);  // 2 January to 6 March
+  Prices("CHPS.csv", YahooFile("2026-01-05", "2026-03-13", 20));
+  // IBM's file ends on Thursday of the same week, semicolons and commas.
+  Prices("ibm.CSV", "Datum;Schluss\n12.03.2026;150,25\n11.03.2026;149,00\n");
+
+  EXPECT_EQ(Import({"--prices", (s.dir / "prices").string()}), 1) << err.str();
+  const StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 11);
+  EXPECT_EQ(sl.PeriodDates[11], 260313);
+  EXPECT_EQ(sl.PeriodDates[10], 260306);
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 20.71f);  // 13 March is day 71
+  EXPECT_EQ(sl.PriceTable[2][11], 150.25f);
+  EXPECT_EQ(sl.PriceTable[3][11], 0);  // no file: 0, and listed
+  EXPECT_EQ(sl.PriceTable[1][10], 10 + 10);  // the earlier periods stay
+
+  const std::string table = out.str();
+  EXPECT_NE(table.find("ChipsTec-CHPS(O)   CHPS.csv        2026-03-13      20.71"), std::string::npos)
+      << table;
+  EXPECT_NE(table.find("IBM(N)             ibm.CSV         2026-03-12     150.25"), std::string::npos)
+      << table;
+  EXPECT_NE(table.find("Acme Mills Corp-ACME(N) -"), std::string::npos) << table;
+  EXPECT_NE(table.find("no file ACME.DAT or ACME.CSV"), std::string::npos) << table;
+  EXPECT_NE(table.find("2 of 3 stocks complete"), std::string::npos) << table;
+}
+
+TEST_F(BatchImport, EveryStockPricedIsStatusZeroAndAFullListDropsItsOldestPeriod) {
+  WriteList(52, 0);
+  Prices("CHPS.CSV", YahooFile("2026-12-01", "2027-01-01", 20));
+  Prices("IBM.CSV", YahooFile("2026-12-01", "2026-12-31", 30));
+  // The old blank-separated file serves where there is no CSV.
+  Prices("ACME.DAT", "261231 1 2 3 44.5\r\n");
+  EXPECT_EQ(Import({"--prices=" + (s.dir / "prices").string(), "--list", "1"}), 0) << err.str();
+  const StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 52);
+  EXPECT_EQ(sl.PeriodDates[1], Friday(1));  // the oldest went
+  EXPECT_EQ(sl.PeriodDates[51], Friday(51));
+  EXPECT_EQ(sl.PeriodDates[52], 270101);
+  EXPECT_EQ(sl.PriceTable[1][51], 10 + 52);  // moved down with its period
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][52], 20.0f);  // 1 January is day 0
+  EXPECT_FLOAT_EQ(sl.PriceTable[2][52], 30 + 3.64f);  // Thursday 31 December
+  EXPECT_EQ(sl.PriceTable[3][52], 44.5f);
+}
+
+TEST_F(BatchImport, AGivenDateTakesEachStocksLastCloseOnOrBeforeIt) {
+  WriteList(10, 0);
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-20", 20));
+  Prices("IBM.CSV", YahooFile("2026-01-05", "2026-03-06", 30));  // ends a week early
+  Prices("ACME.CSV", "Date,Close\n2026-03-13,7\n");
+  // Sunday 15 March: Friday's closes; IBM's last row is nine days before.
+  EXPECT_EQ(Import({"--prices", (s.dir / "prices").string(), "--date", "3/15/2026"}), 1);
+  const StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodDates[11], 260315);
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 20.71f);
+  EXPECT_EQ(sl.PriceTable[2][11], 0);
+  EXPECT_EQ(sl.PriceTable[3][11], 7);
+  EXPECT_NE(out.str().find("no close from 2026-03-09 to 2026-03-15"), std::string::npos) << out.str();
+}
+
+TEST_F(BatchImport, ARefusedRunSavesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  WriteList(10, 0);
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-13", 20));
+  Prices("IBM.CSV", YahooFile("2026-01-05", "2026-03-06", 30));
+  Prices("many.csv", "Date,Close\n2026-03-13,1\n");
+  const std::string folder = (s.dir / "prices").string();
+  const Case cases[] = {
+      {"the files end in different weeks", {"--prices", folder},
+       "IBM(N) (IBM.CSV) ends on 2026-03-06"},
+      {"a date before the last period in its week", {"--prices", folder, "--date", "03/05/2026"},
+       "is not after the list's last period, 2026-03-06"},
+      {"no stock priced: a week of nothing is not saved",
+       {"--prices", folder, "--date", "2026-03-21"}, "no stock got a price for 2026-03-21"},
+      {"a date more than a week after today", {"--prices", folder, "--date", "2026-03-22"},
+       "the date 2026-03-22 is in the future (more than 7 days after today, 2026-03-14)"},
+      {"a date before it", {"--prices", folder, "--date", "2026-02-27"}, "not after"},
+      {"no date", {"--prices", folder, "--date", "13/13/2026"}, "is not a date"},
+      {"a file of many stocks without tickers", {"--file", folder + "/many.csv"}, "no ticker column"},
+      {"a prices folder that is not there", {"--prices", folder + "/x", "--date", "3/13/2026"},
+       "no folder"},
+      {"a list without a file", {"--prices", folder, "--list", "2"}, "DATA2.LIS cannot be read"},
+      {"a list number out of range", {"--list", "4"}, "--list: Value 4 not in range 1 to 3"},
+      {"an unknown option", {"--folder", folder}, "not expected: "},
+      {"an option without its value", {"--date"}, "--date: 1 required DATE missing"},
+      {"an unknown option last", {"--bogus"}, "not expected: --bogus"},
+  };
+  const std::string before = s.ReadFile("DATA1.LIS");
+  const FixedToday today("2026-03-14");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Import(c.args), 2);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(s.dir / "backups"));
+}
+
+// A second run in the week of the list's last period updates that period:
+// its date becomes the new one, the stocks priced take their new closes and
+// the others keep theirs.
+TEST_F(BatchImport, ASecondRunInTheSameWeekUpdatesItsPeriod) {
+  WriteList(10, 0);  // the last period is Friday 6 March
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-11", 20));
+  Prices("ACME.CSV", "Date,Close\n2026-03-10,7\n");
+  const std::string folder = (s.dir / "prices").string();
+  EXPECT_EQ(Import({"--prices", folder, "--date", "2026-03-11"}), 1) << err.str();
+  EXPECT_NE(out.str().find("the period of 2026-03-11 added"), std::string::npos) << out.str();
+
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-13", 20));
+  Prices("IBM.CSV", YahooFile("2026-01-05", "2026-03-13", 30));
+  std::filesystem::remove(s.dir / "prices" / "ACME.CSV");
+  EXPECT_EQ(Import({"--prices", folder}), 1) << err.str();
+  StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 11);
+  EXPECT_EQ(sl.PeriodDates[11], 260313);
+  EXPECT_EQ(sl.PeriodDates[10], 260306);
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 20.71f);
+  EXPECT_FLOAT_EQ(sl.PriceTable[2][11], 30.71f);
+  EXPECT_EQ(sl.PriceTable[3][11], 7);  // no file this time: keeps its price
+  EXPECT_NE(out.str().find("the period of 2026-03-11 (the same week) updated and dated 2026-03-13"),
+            std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("keeps 7.00"), std::string::npos) << out.str();
+
+  // Every stock priced again on the same day: status 0, still one period.
+  Prices("ACME.CSV", "Date,Close\n2026-03-13,8\n");
+  EXPECT_EQ(Import({"--prices", folder}), 0) << err.str();
+  EXPECT_NE(out.str().find("the period of 2026-03-13 (the same week) updated,"), std::string::npos)
+      << out.str();
+  sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 11);
+  EXPECT_EQ(sl.PriceTable[3][11], 8);
+
+  // A date before the period's own is refused.
+  const std::string before = s.ReadFile("DATA1.LIS");
+  EXPECT_EQ(Import({"--prices", folder, "--date", "2026-03-12"}), 2);
+  EXPECT_NE(err.str().find("not after the list's last period, 2026-03-13"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
+}
+
+// What the readers make of price files that are not what they seem: a
+// volume after the .DAT price, lines dated ahead of today, prices out of
+// range, a file too large, a pipe or a device under the name.
+TEST_F(BatchImport, PriceFilesOutOfTheOrdinary) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string bytes;  // "" for the special files made below
+    int status;
+    const char* says;
+    float price;
+  };
+  const Case cases[] = {
+      {".DAT: the fifth field is the price, a sixth (a volume) is not read", "ACME.DAT",
+       "260312 1 2 3 6.5 791011745\r\n260313 1 2 3 7.25 791011745970144673792\r\n", 0,
+       "2026-03-13       7.25", 7.25f},
+      {".DAT: a line dated ahead of today has no date", "ACME.DAT",
+       "260313 1 2 3 7\r\n260401 1 2 3 8\r\n", 0, "2026-03-13       7.00", 7},
+      {".CSV: a row dated ahead of today is skipped", "ACME.CSV",
+       "Date,Close\n2026-03-13,7\n2026-04-01,8\n", 0, "2026-03-13       7.00", 7},
+      {".DAT: a price beyond 999,999.99 is a data error of its line", "ACME.DAT",
+       "260312 1 2 3 5\r\n260313 1 2 3 1E30\r\n", 1, "file not read: price out of range in line 2",
+       0},
+      {".DAT: one no number holds", "ACME.DAT", "260313 1 2 3 1E39\r\n", 1,
+       "price out of range in line 1", 0},
+      {".CSV: a price beyond 999,999.99 is skipped", "ACME.CSV",
+       "Date,Close\n2026-03-12,7\n2026-03-13,1000000\n", 0, "2026-03-12       7.00", 7},
+      {".DAT over 64 MB", "ACME.DAT", "", 1, "File too large: over 64 MB", 0},
+      {".CSV over 64 MB", "ACME.CSV", "", 1, "File too large: over 64 MB", 0},
+      {".DAT a pipe", "ACME.DAT", "", 1, "not a regular file", 0},
+      {".CSV a pipe", "ACME.CSV", "", 1, "not a regular file", 0},
+      {".DAT a device", "ACME.DAT", "", 1, "not a regular file", 0},
+  };
+  WriteList(10, 0);
+  Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-13", 20));
+  Prices("IBM.CSV", YahooFile("2026-01-05", "2026-03-13", 30));
+  const std::string folder = (s.dir / "prices").string();
+  const std::string list = s.ReadFile("DATA1.LIS");
+  const FixedToday today("2026-03-14");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.WriteFile("DATA1.LIS", list);
+    const std::filesystem::path path = s.dir / "prices" / c.file;
+    const std::string what = c.what;
+    if (!c.bytes.empty()) {
+      Prices(c.file, c.bytes);
+    } else if (what.find("64 MB") != std::string::npos) {
+      // Sparse: refused by its size before a byte is read.
+      Prices(c.file, "");
+      std::filesystem::resize_file(path, (64u << 20) + 1);
+    } else if (what.find("pipe") != std::string::npos) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    EXPECT_EQ(Import({"--prices", folder}), c.status) << err.str();
+    EXPECT_NE(out.str().find(c.says), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("the period of 2026-03-13 added"), std::string::npos) << out.str();
+    EXPECT_EQ(Saved().PriceTable[3][11], c.price);
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(BatchImport, OneFileOfManyStocksServesTheWholeList) {
+  WriteList(10, 0);
+  s.WriteFile("week.csv",
+              "Symbol,Date,Close\n"
+              "chps,2026-03-12,5\nCHPS,2026-03-13,5.5\n"
+              "IBM,2026-03-13,150\n"
+              "OTHER,2026-03-13,1\n");
+  EXPECT_EQ(Import({"--file", (s.dir / "week.csv").string()}), 1);
+  const StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodDates[11], 260313);
+  EXPECT_EQ(sl.PriceTable[1][11], 5.5f);
+  EXPECT_EQ(sl.PriceTable[2][11], 150);
+  EXPECT_EQ(sl.PriceTable[3][11], 0);
+  EXPECT_NE(out.str().find("not in week.csv"), std::string::npos) << out.str();
+}
+
+TEST_F(BatchImport, AListWithoutDatedPeriodsGetsTheFilesLast52Weeks) {
+  WriteList(1, -1);
+  Prices("CHPS.CSV", YahooFile("2025-06-02", "2026-12-18", 20));
+  Prices("IBM.CSV", YahooFile("2026-06-01", "2026-12-17", 30));  // half a year only
+  Prices("ACME.CSV", YahooFile("2025-06-02", "2026-12-18", 40));
+  EXPECT_EQ(Import({"--prices", (s.dir / "prices").string()}), 1) << err.str();
+  const StockList sl = Saved();
+  EXPECT_EQ(sl.PeriodCount, 52);
+  EXPECT_EQ(sl.PeriodDates[52], 261218);
+  EXPECT_EQ(sl.PeriodDates[51], 261211);
+  EXPECT_EQ(sl.PeriodDates[1], 251226);
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][52], 20 + 3.51f);
+  EXPECT_FLOAT_EQ(sl.PriceTable[2][52], 30 + 3.50f);  // Thursday's close
+  EXPECT_EQ(sl.PriceTable[2][1], 0);                  // before its file began
+  EXPECT_FLOAT_EQ(sl.PriceTable[3][1], 40 + 3.59f);   // 26 December 2025
+  EXPECT_NE(out.str().find("weeks without a close"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("52 weeks up to 2026-12-18"), std::string::npos) << out.str();
+}
+
+}  // namespace
+}  // namespace tarvex
