@@ -1,13 +1,23 @@
 #include "base/failure.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+#include "base/conversions.h"
 
 namespace tarvex {
 
 double Divide(double a, double b) {
   if (b == 0.0) throw RunFailure("Division by zero");
   return a / b;
+}
+
+std::string FailureReason(const std::exception& failure) {
+  if (const auto* file = dynamic_cast<const FileFailure*>(&failure)) {
+    return UpperCase(std::strerror(file->error));
+  }
+  return UpperCase(failure.what());
 }
 
 float Store(double x) {

@@ -4,6 +4,7 @@
 // error, arithmetic error); the failure handling in force catches it.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,10 @@ struct FileFailure : RunFailure {
   FileFailure(const std::string& what, int error) : RunFailure(what), error(error) {}
   int error;
 };
+
+// The system's reason for a failure, in capitals: the text of its error
+// number for a file operation, its own text otherwise.
+std::string FailureReason(const std::exception& failure);
 
 // Arithmetic that fails instead of going silently infinite.
 double Divide(double a, double b);

@@ -5,19 +5,18 @@
 #include <ostream>
 #include <vector>
 
-#include "console/headless_backend.h"
+#include "base/failure.h"
 #include "price_files/csv_import.h"
 #include "price_files/price_file.h"
 #include "price_files/price_file_name.h"
 #include "price_files/weekly_closes.h"
-#include "prices/new_period.h"
-#include "run/run_state.h"
-#include "screens/notices.h"
 #include "store/date_window.h"
 #include "store/file_identity.h"
 #include "store/list_counts.h"
 #include "store/list_file.h"
 #include "store/list_save.h"
+#include "store/place_period.h"
+#include "store/typed_date.h"
 
 namespace tarvex {
 
@@ -62,9 +61,9 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 // The closes of a blank-separated .DAT file, read as the import reads it.
-std::vector<DailyClose> ReadDatCloses(RunState& rs, const std::filesystem::path& path) {
+std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem::path& path) {
   PriceLineReader lines = PriceLineReader::Open(path);
-  PriceFile file(lines, [&rs](const std::string& line) { return CheckDate(rs, line); });
+  PriceFile file(lines, [&sl](const std::string& line) { return ReadTypedDate(sl, line).date; });
   file.FindFirstDataLine();
   file.AnalyseFormat();
   std::vector<DailyClose> closes;
@@ -83,8 +82,8 @@ std::vector<DailyClose> ReadDatCloses(RunState& rs, const std::filesystem::path&
 
 // Every stock's closes: from the one file of many stocks, or from each
 // stock's own file in the folder.
-std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) {
-  const int stocks = WholeStockCount(rs.list);
+std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptions& o) {
+  const int stocks = WholeStockCount(sl);
   std::vector<StockSource> sources(stocks + 1);
   std::optional<CsvPrices> shared;
   std::string sharedName;
@@ -106,7 +105,7 @@ std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) 
   }
   for (int s = 1; s <= stocks; ++s) {
     StockSource& src = sources[s];
-    const std::string& name = rs.list.StockNames[s];
+    const std::string& name = sl.StockNames[s];
     src.stock = name;
     const std::optional<std::string> ticker = TickerOf(name);
     if (!ticker || ticker->empty()) {
@@ -141,7 +140,7 @@ std::vector<StockSource> FindSources(RunState& rs, const BatchImportOptions& o) 
         }
         src.closes = *closes;
       } else {
-        src.closes = ReadDatCloses(rs, path);
+        src.closes = ReadDatCloses(sl, path);
       }
     } catch (const RunFailure& e) {
       src.problem = std::string("file not read: ") + e.what();
@@ -321,24 +320,22 @@ void PrintTable(std::ostream& out, const StockList& sl, const std::vector<StockS
 }  // namespace
 
 int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream& err) {
-  HeadlessBackend backend;
-  RunState rs(backend, o.listFolder);
-  StockList& sl = rs.list;
+  StockList sl;
   sl.FillConstantTables();
   const std::string listFile = ListFileName(static_cast<float>(o.list));
   try {
     if (o.list < 1 || o.list > 3) throw Refused("the list is 1, 2 or 3");
     sl.CurrentList = static_cast<float>(o.list);
-    const FileIdentity seen = IdentityOf(rs.File(listFile));
+    const FileIdentity seen = IdentityOf(o.listFolder / listFile);
     try {
-      ReadListFile(sl, rs.File(listFile));
+      ReadListFile(sl, o.listFolder / listFile);
       EmptySlotsAbove(sl);
     } catch (const RunFailure& e) {
       throw Refused(listFile + " cannot be read: " + e.what());
     }
     if (WholeStockCount(sl) == 0) throw Refused(listFile + " holds no stocks");
 
-    const std::vector<StockSource> sources = FindSources(rs, o);
+    const std::vector<StockSource> sources = FindSources(sl, o);
     const CalendarDay day = o.date ? TypedDay(*o.date) : LatestDay(sources);
     const int periods = WholePeriodCount(sl);
     const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[periods]);
@@ -350,7 +347,7 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     try {
       // Saved as the program saves; a file that another program changed
       // while the import ran is not overwritten.
-      SaveLists(rs.dir, {{o.list, ListFileText(sl), seen}}, [](int) { return false; });
+      SaveLists(o.listFolder, {{o.list, ListFileText(sl), seen}}, [](int) { return false; });
     } catch (const RunFailure& e) {
       throw Refused(listFile + " not saved: " + FailureReason(e));
     }

@@ -1,14 +1,13 @@
 #include "screens/notices.h"
 
-#include <cstdint>
 #include <string_view>
-#include <cstring>
 
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "run/control_transfers.h"
 #include "store/date_window.h"
 #include "store/price_rule.h"
+#include "store/typed_date.h"
 
 namespace tarvex {
 
@@ -39,41 +38,7 @@ void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyWid
   con.PrintText(Blanks(replyWidth));
 }
 
-// The stored two-digit year of the text after the second slash: its
-// digits, blanks before them skipped. One or two digits are the stored year
-// itself; four digits are a year of the date window, 1986..2085. No digit,
-// three digits, five or more, or four outside the window: no year.
-std::optional<std::int32_t> TypedYear(std::string_view rest) {
-  std::size_t start = 0;
-  while (start < rest.size() && rest[start] == ' ') ++start;
-  std::size_t end = start;
-  while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
-  const std::size_t count = end - start;
-  if (count == 0 || count == 3 || count > 4) return std::nullopt;
-  int value = 0;
-  for (std::size_t k = start; k < end; ++k) value = value * 10 + (rest[k] - '0');
-  if (count <= 2) return value;
-  return TwoDigitYear(value);
-}
-
 }  // namespace
-
-void ShowStockOverview(RunState& rs) {
-  Console& con = rs.con;
-  const auto& names = rs.list.StockNames;
-  for (int i = 1; i <= 10; ++i) {
-    con.TabTo(5);
-    con.PrintNumber(i);
-    con.PrintText(names[i]);
-    con.TabTo(30);
-    con.PrintNumber(i + 10);
-    con.PrintText(names[i + 10]);
-    con.TabTo(55);
-    con.PrintNumber(i + 20);
-    con.PrintText(names[i + 20]);
-    con.EndLine();
-  }
-}
 
 void NoStocksNotice(RunState& rs) { MissingNotice(rs, "NO STOCKS IN LIST"); }
 
@@ -151,13 +116,6 @@ void DataErrorNotice(RunState& rs) {
   con.Pause(kShortPause);
 }
 
-std::string FailureReason(const std::exception& failure) {
-  if (const auto* file = dynamic_cast<const FileFailure*>(&failure)) {
-    return UpperCase(std::strerror(file->error));
-  }
-  return UpperCase(failure.what());
-}
-
 void BottomRowNotice(RunState& rs, const std::string& text) {
   Console& con = rs.con;
   con.Beep();
@@ -187,28 +145,15 @@ void SaveFailedNotice(RunState& rs, const std::exception& failure) {
 }
 
 std::optional<float> CheckDate(RunState& rs, const std::string& text) {
-  const int i = FindText(1, text, "/");
-  const int j = i == 0 ? 0 : FindText(i + 1, text, "/");
-  if (j == 0) {
-    InvalidFormatNotice(rs);
-    return std::nullopt;
+  const TypedDate typed = ReadTypedDate(rs.list, text);
+  if (!typed.date) {
+    if (typed.badFormat) {
+      InvalidFormatNotice(rs);
+    } else {
+      InvalidDateNotice(rs);
+    }
   }
-  const float month = TextToNumber(LeftPart(text, i - 1));
-  const float day = TextToNumber(MidPart(text, i + 1, j - i - 1));
-  const std::optional<std::int32_t> year = TypedYear(MidPart(text, j + 1));
-
-  // A month with a fraction would spill into the day digits (12.4 -> day 71).
-  if (month < 1 || month > 12 || month != Floor(month)) {
-    InvalidDateNotice(rs);
-    return std::nullopt;
-  }
-  if (day < 1 || day > rs.list.DaysInMonth[RoundToWhole(month)] || !year) {
-    InvalidDateNotice(rs);
-    return std::nullopt;
-  }
-  // A day with a fraction (20.5) lies within the month and drops it here.
-  const std::int32_t yearPart = *year * 10000;
-  return static_cast<float>(Floor(yearPart + static_cast<double>(month) * 100 + day));
+  return typed.date;
 }
 
 std::optional<float> CheckNewDate(RunState& rs, const std::string& text) {

@@ -1,5 +1,5 @@
-// Notices shared by many screens, the yes/no question, the stock overview
-// and the check of a typed date.
+// Notices shared by many screens, the yes/no question and the check of a
+// typed date.
 //
 // Notices that erase a rejected reply blank it from rs.ReplyColumn on the
 // row above the notice; callers set the reply column before reading.
@@ -13,10 +13,6 @@
 #include "run/run_state.h"
 
 namespace tarvex {
-
-// Ten lines from the cursor row on: stocks 1..10, 11..20 and 21..30 in
-// three columns, every number shown, with or without a name.
-void ShowStockOverview(RunState& rs);
 
 // "NO STOCKS IN LIST" / "NO PRICES IN LIST" with a beep and a pause, then
 // the main menu from its start (throws ToMainMenu, also in a multi-list run).
@@ -47,10 +43,6 @@ void DataErrorNotice(RunState& rs);
 // capitals ("NO SPACE LEFT ON DEVICE") on row 24 with a beep and a pause;
 // the caller's failure handling goes on from there.
 void SaveFailedNotice(RunState& rs, const std::exception& failure);
-
-// The system's reason for a failure, in capitals: the text of its error
-// number for a file operation, its own text otherwise.
-std::string FailureReason(const std::exception& failure);
 
 // `text` on row 24 from column 1 (the row blanked first, the text cut to the
 // row) in yellow, with a beep and a pause.
