@@ -14,6 +14,7 @@
 #include "reports/price_history.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
+#include "screens/stock_overview.h"
 #include "screens/window_presets.h"
 
 namespace tarvex {

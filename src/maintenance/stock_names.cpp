@@ -5,6 +5,7 @@
 #include "base/conversions.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
+#include "screens/stock_overview.h"
 #include "session/list_load_save.h"
 
 namespace tarvex {

@@ -11,6 +11,7 @@
 #include "run/control_transfers.h"
 #include "screens/heading.h"
 #include "screens/notices.h"
+#include "screens/stock_overview.h"
 
 namespace tarvex {
 

@@ -9,6 +9,7 @@
 #include "run/control_transfers.h"
 #include "screens/menu_screen.h"
 #include "screens/notices.h"
+#include "screens/stock_overview.h"
 
 namespace tarvex {
 

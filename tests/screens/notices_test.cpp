@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
+#include "screens/stock_overview.h"
 #include "support/notice_bench.h"
 #include "support/session.h"
 
