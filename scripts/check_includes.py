@@ -3,10 +3,13 @@
 layer, across two layers of one height, or into another feature other than
 through that feature's entry header.
 
-    base < {console, devices} < store < advice < session < features < app < main.cpp
+    base < {console, devices} < store < advice < {price_files, run} < screens
+         < session < features < {commands, app} < main.cpp
 
-The advice has no screen: it sees no console. The terminal sees only
-console and base, and only main.cpp includes it.
+The advice, the price files and the commands have no screen: they see
+none of console, run, screens and session, and of the features only their
+pure calculators. The terminal sees only console and base, and only
+main.cpp includes it.
 Usage: check_includes.py [source root]   (default: the src/ beside scripts/)
 """
 import pathlib
@@ -21,16 +24,27 @@ HEIGHT = {
     "devices": 1,
     "store": 2,
     "advice": 3,
-    "session": 4,
-    "maintenance": 5,
-    "prices": 5,
-    "reports": 5,
-    "analysis": 5,
-    "app": 6,
+    "price_files": 4,
+    "run": 4,
+    "screens": 5,
+    "session": 6,
+    "maintenance": 7,
+    "prices": 7,
+    "reports": 7,
+    "analysis": 7,
+    "commands": 8,
+    "app": 8,
 }
 FEATURES = {"maintenance", "prices", "reports", "analysis"}
-# Layers that work without a screen, though the console lies below them.
-SCREEN_FREE = {"advice"}
+# Layers that work without a screen, and the layers that make one.
+SCREEN_FREE = {"advice": "the advice has", "price_files": "the price files have",
+               "commands": "the commands have"}
+SCREEN_LAYERS = {"console", "run", "screens", "session"}
+# The features' headers that a screen-free layer may use: calculations
+# without a screen.
+PURE_CALCULATORS = {
+    "reports/stock_chart_image.h",
+}
 # What the terminal may see besides itself.
 TERMINAL_SEES = {"base", "console"}
 
@@ -42,7 +56,6 @@ ENTRY_HEADERS = {
     "analysis/stock_sort.h",
     "maintenance/edit_menu.h",
     "maintenance/eps_timeliness.h",
-    "prices/batch_import.h",
     "prices/price_update.h",
     "reports/high_low_last.h",
     "reports/input_list_form.h",
@@ -66,8 +79,10 @@ def verdict(source_folder, target):
         return "only main.cpp includes the terminal"
     if source_folder == "terminal":
         return None if folder in TERMINAL_SEES else "the terminal sees only base and console"
-    if source_folder in SCREEN_FREE and folder == "console":
-        return "the advice has no screen"
+    if source_folder in SCREEN_FREE and folder in SCREEN_LAYERS:
+        return f"{SCREEN_FREE[source_folder]} no screen"
+    if source_folder in SCREEN_FREE and folder in FEATURES:
+        return None if target in PURE_CALCULATORS else "a feature's screens, not one of its pure calculators"
     if source_folder in FEATURES and folder in FEATURES:
         return None if target in ENTRY_HEADERS else "another feature, not through its entry header"
     if HEIGHT[folder] < HEIGHT[source_folder]:
