@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "support/notice_bench.h"
 #include "support/price_fixture.h"
 #include "support/session.h"
 
@@ -118,28 +117,28 @@ TEST(TypicalWeek, TheNextWeekInTheSameRunSavesWithoutTheFigures) {
 TEST(TypicalWeek, AFailureInTheFiguresEndsInTheImportsClosingStep) {
   StockList before;
   FillFixture(before, 3, 10);
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", UnsavedFile(before));
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", UnsavedFile(before));
   const std::vector<std::string> keys = {"1",   "2",   "1", ENTER, "1/13/87", ENTER, ENTER, "7",
                                          ENTER, "8",   ENTER, "9", ENTER,     "5000", ENTER, "1E39",
                                          ENTER};
-  Type(b.backend, keys);
-  EXPECT_FALSE(RunProgramOn(b.rs));
+  b.Keys(keys);
+  EXPECT_FALSE(b.Run());
 
   bool dataError = false;
   bool inputComplete = false;
-  for (const ScreenModel& screen : b.backend.atPause) {
-    dataError = dataError || NoticeBench::Text(screen, 18, 31, 21) == "    DATA ERROR       ";
+  for (const ScreenModel& screen : b.backend.pauseScreens) {
+    dataError = dataError || Session::Text(screen, 18, 31, 21) == "    DATA ERROR       ";
     inputComplete = inputComplete ||
-                    NoticeBench::Text(screen, 18, 28, 30) == "     INPUT COMPLETE           ";
+                    Session::Text(screen, 18, 28, 30) == "     INPUT COMPLETE           ";
   }
   EXPECT_TRUE(dataError);
   EXPECT_TRUE(inputComplete);
   EXPECT_EQ(b.backend.bells, 1);
   EXPECT_EQ(b.Text(1, 28, 25), "UPDATE STOCK PRICES FOR: ");
   EXPECT_EQ(b.Text(15, 26, 27), "SELECT STOCK TO BE UPDATED:");
-  EXPECT_TRUE(b.rs.PricesChanged);
-  EXPECT_EQ(b.session.ReadFile("DATA1.LIS"), UnsavedFile(before));
+  EXPECT_TRUE(b.rs->PricesChanged);
+  EXPECT_EQ(b.ReadFile("DATA1.LIS"), UnsavedFile(before));
 
   // The same week again, with ENTER at the import's stock list.
   Session again;

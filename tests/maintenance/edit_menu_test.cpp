@@ -15,7 +15,7 @@ std::string ThreeStocks() {
 }
 
 TEST(EditMenu, Screen) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ThreeStocks());
   EXPECT_FALSE(s.Run({"1", "1"}));
 
@@ -31,8 +31,8 @@ TEST(EditMenu, Screen) {
   EXPECT_EQ(s.Text(13, 30, 14), "4)  EDIT DATES");
   EXPECT_EQ(s.At(10, 30).fg, 7);
   EXPECT_EQ(s.Row(16), std::string(28, ' ') + "ENTER DESIRED NUMBER:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 16);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 51);
+  EXPECT_EQ(s.rs->con.CursorRow(), 16);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 51);
   // Nothing of the main menu is left.
   EXPECT_EQ(s.Row(24), "");
 }
@@ -54,7 +54,7 @@ TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("answer " + k.answer);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ThreeStocks());
     EXPECT_FALSE(s.Run({"1", "1", k.answer, ENTER}));
     EXPECT_NE(s.Row(k.row).find(k.text), std::string::npos) << s.Row(k.row);
@@ -62,7 +62,7 @@ TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
   }
   for (const std::string answer : {"", "0", "0.9", "4.1", "5", "-1", "X", "1E3"}) {
     SCOPED_TRACE("answer " + answer);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ThreeStocks());
     EXPECT_FALSE(s.Run({"1", "1", answer, ENTER}));
     EXPECT_TRUE(s.InMainMenu());

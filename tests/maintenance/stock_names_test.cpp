@@ -54,7 +54,7 @@ std::string Trimmed(std::string s) {
 // ---- adding -----------------------------------------------------------------
 
 TEST(AddNames, InstructionsAndTheFirstPrompt) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
   EXPECT_EQ(s.Row(1), std::string(26, ' ') + "Enter NAME - press <ENTER>");
@@ -64,13 +64,13 @@ TEST(AddNames, InstructionsAndTheFirstPrompt) {
   EXPECT_EQ(s.Row(5), std::string(21, ' ') + "ENTER NAMES IN THE FOLLOWING FORMAT:");
   EXPECT_EQ(s.Row(6), std::string(19, ' ') + "[ ChipsTec-CHPS(O) ]-- 17 CHARACTERS MAX");
   EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
-  EXPECT_EQ(s.rs.con.CursorRow(), 7);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 41);
-  EXPECT_TRUE(s.rs.con.Screen().cursorVisible);
+  EXPECT_EQ(s.rs->con.CursorRow(), 7);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 41);
+  EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
 
 TEST(AddNames, NamesGoAfterTheListAndEnterSaves) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "ECHO", ENTER, "FOXTROT", ENTER, ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -93,8 +93,8 @@ TEST(AddNames, NamesGoAfterTheListAndEnterSaves) {
 }
 
 TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
-  ListSession s;
-  StockList& sl = s.rs.list;
+  Session s(PauseScreens::kKeep);
+  StockList& sl = s.rs->list;
   sl.CurrentList = 1;
   sl.StockCount = 1;
   sl.PeriodCount = 2;
@@ -102,7 +102,7 @@ TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
   sl.PriceTable[2][1] = 7;  // left behind in the slot the new name takes
   sl.PriceTable[2][2] = 8;
   s.Keys({"BRAVO", ENTER, ENTER});
-  EXPECT_THROW(AddStockNames(s.rs), ToMainMenu);
+  EXPECT_THROW(AddStockNames(*s.rs), ToMainMenu);
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
   EXPECT_EQ(back.StockCount, 2);
   EXPECT_EQ(back.StockNames[2], "BRAVO");
@@ -111,7 +111,7 @@ TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
 }
 
 TEST(AddNames, IntoAnEmptyList) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "FIRST", ENTER, ENTER}));
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -142,30 +142,30 @@ TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
   for (const Case& k : cases) {
     SCOPED_TRACE("name [" + k.name + "]");
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER}));
       // The message below the answer for the pause, no beep.
       ASSERT_EQ(s.Pauses(), std::vector<int>{1500});
       const ScreenModel& shown = s.AtLastPause(1500);
-      EXPECT_EQ(ListSession::Text(shown, 7, 27, 14 + Length(k.name)), AddPrompt(3) + k.name);
+      EXPECT_EQ(Session::Text(shown, 7, 27, 14 + Length(k.name)), AddPrompt(3) + k.name);
       EXPECT_EQ(shown.RowText(8), At27(k.message) + std::string(54 - k.message.size(), ' '));
       EXPECT_EQ(s.backend.bells, 0);
       // Then both are gone and the prompt waits in its old place.
       EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(3))));
       EXPECT_EQ(s.Row(8), "");
-      EXPECT_EQ(s.rs.con.CursorRow(), 7);
-      EXPECT_EQ(s.rs.con.CursorColumn(), 41);
+      EXPECT_EQ(s.rs->con.CursorRow(), 7);
+      EXPECT_EQ(s.rs->con.CursorColumn(), 41);
     }
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER}));
       EXPECT_EQ(s.Row(7), At27(AddPrompt(3)) + "GOOD");
       EXPECT_EQ(s.Row(8), Trimmed(At27(AddPrompt(4))));
     }
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER, ENTER}));
       const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -180,7 +180,7 @@ TEST(AddNames, NamesThatDifferInAnyCharacterAreAcceptedAndKeptExactly) {
   for (const std::string name : {"alpha", "ALPHA ", "Alpha", "SEVENTEEN CHARS17", "-A", "--",
                                  "ALPHA  X  ", "\x8e\x99 CORP"}) {
     SCOPED_TRACE("name [" + name + "]");
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
     EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER, ENTER}));
     EXPECT_EQ(s.Pauses(), std::vector<int>{}) << "no refusal";
@@ -192,7 +192,7 @@ TEST(AddNames, NamesThatDifferInAnyCharacterAreAcceptedAndKeptExactly) {
 }
 
 TEST(AddNames, TheThirtiethNameSavesByItself) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(Numbered(28)));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "LAST BUT ONE", ENTER, "LAST", ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -206,7 +206,7 @@ TEST(AddNames, TheThirtiethNameSavesByItself) {
 TEST(AddNames, With29StocksTheFirstNameIsTheLast) {
   // The run's first entry is number 30: "-" there asks 30 again (stock 29
   // stays), and the name typed then saves the list at once.
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(Numbered(29)));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "-", ENTER, "LAST", ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -218,7 +218,7 @@ TEST(AddNames, With29StocksTheFirstNameIsTheLast) {
 }
 
 TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   const std::string file = ListOf(Numbered(30));
   s.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
@@ -227,7 +227,7 @@ TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
   EXPECT_EQ(s.Row(3), std::string(24, ' ') + "PRESS ANY KEY TO RETURN TO MENU.");
   EXPECT_FALSE(s.InMainMenu());
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(t.Run({"1", "1", "1", ENTER, "x"}));
   EXPECT_TRUE(t.InMainMenu());
@@ -261,14 +261,14 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("case with " + std::to_string(k.rows.size()) + " prompts, first " + k.rows[0]);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
     s.Keys({"1", "1", "1", ENTER});
     for (const std::string& key : k.keys) s.Keys({key});
     // Stop at the last prompt to see the rows, then save.
     std::vector<std::string> shown;
     {
-      ListSession t;
+      Session t(PauseScreens::kKeep);
       t.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
       t.Keys({"1", "1", "1", ENTER});
       for (std::size_t i = 0; i + 1 < k.keys.size(); ++i) t.Keys({k.keys[i]});
@@ -292,25 +292,25 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
 TEST(AddNames, ARefusalAfterTheScreenScrolledBlanksTheRightCells) {
   // Seventeen names fill rows 7..23; the eighteenth prompt is on row 24 and
   // its answer scrolls the screen by one row.
-  auto keys = [](ListSession& s) {
+  auto keys = [](Session& s) {
     s.Keys({"1", "1", "1", ENTER});
     for (int i = 1; i <= 17; ++i) s.Keys({"N" + std::to_string(i), ENTER});
     s.Keys({"N5", ENTER});
   };
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({}));
   keys(s);
   EXPECT_FALSE(s.Run({}));
   const ScreenModel& shown = s.AtLastPause(1500);
-  EXPECT_EQ(ListSession::Text(shown, 23, 27, 17), AddPrompt(18) + "N5");
-  EXPECT_EQ(ListSession::Text(shown, 24, 27, 20), "NAME ALREADY IN LIST");
+  EXPECT_EQ(Session::Text(shown, 23, 27, 17), AddPrompt(18) + "N5");
+  EXPECT_EQ(Session::Text(shown, 24, 27, 20), "NAME ALREADY IN LIST");
   EXPECT_EQ(s.Row(22), Trimmed(At27(AddPrompt(17) + "N17")));
   EXPECT_EQ(s.Row(23), Trimmed(At27(AddPrompt(18))));
   EXPECT_EQ(s.Row(24), "");
-  EXPECT_EQ(s.rs.con.CursorRow(), 23);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 42);
+  EXPECT_EQ(s.rs->con.CursorRow(), 23);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 42);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf({}));
   keys(t);
   EXPECT_FALSE(t.Run({"N18", ENTER, ENTER}));
@@ -321,22 +321,22 @@ TEST(AddNames, ARefusalAfterTheScreenScrolledBlanksTheRightCells) {
 
 TEST(AddNames, ALongRefusedNameIsErasedOverEveryRowItTook) {
   const std::string name(60, 'X');  // from column 41 it wraps onto row 8
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER}));
   const ScreenModel& shown = s.AtLastPause(1500);
-  EXPECT_EQ(ListSession::Text(shown, 8, 1, 20), std::string(20, 'X'));
-  EXPECT_EQ(ListSession::Text(shown, 9, 27, 13), "NAME TOO LONG");
+  EXPECT_EQ(Session::Text(shown, 8, 1, 20), std::string(20, 'X'));
+  EXPECT_EQ(Session::Text(shown, 9, 27, 13), "NAME TOO LONG");
   EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
   EXPECT_EQ(s.Row(8), "");
   EXPECT_EQ(s.Row(9), "");
-  EXPECT_EQ(s.rs.con.CursorRow(), 7);
+  EXPECT_EQ(s.rs->con.CursorRow(), 7);
 }
 
 // ---- deleting ---------------------------------------------------------------
 
 TEST(DeleteStock, Screen) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER}));
   EXPECT_EQ(s.Row(1), "");
@@ -349,19 +349,19 @@ TEST(DeleteStock, Screen) {
   EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
   EXPECT_EQ(s.Row(16), "");
   EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 17);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
-  EXPECT_TRUE(s.rs.con.Screen().cursorVisible);
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+  EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
 
 TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   // 2.4 is tested as it is and then rounded: stock 2.
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y"}));
   const ScreenModel& shown = s.AtLastPause(600);
   EXPECT_EQ(shown.RowText(18).substr(24, 22), "CONFIRM BRAVO (Y/N): Y");
-  EXPECT_EQ(ListSession::Text(shown, 19, 36, 8), "DELETED ");
+  EXPECT_EQ(Session::Text(shown, 19, 36, 8), "DELETED ");
   // The screen starts again with the shorter list.
   EXPECT_EQ(s.Text(4, 5, 11), " 2 CHARLIE ");
   EXPECT_EQ(s.Text(6, 5, 3), " 4 ");
@@ -369,12 +369,12 @@ TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
   EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
   EXPECT_EQ(s.Row(18), "");
 
-  const StockList& sl = s.rs.list;
+  const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.StockCount, 3);
   EXPECT_EQ(sl.StockNames[4], "");
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(sl.PriceTable[4][p], 0);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y", ENTER}));
   EXPECT_TRUE(t.InMainMenu());
@@ -390,7 +390,7 @@ TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
     EXPECT_EQ(back.Timeliness[slot], from[slot - 1]);
   }
   EXPECT_EQ(back.StockNames[4], "");
-  EXPECT_EQ(t.rs.list.StockNames[4], EmptySlotName);  // as the save marked it
+  EXPECT_EQ(t.rs->list.StockNames[4], EmptySlotName);  // as the save marked it
   EXPECT_EQ(back.PriceTable[4][1], 0);
   EXPECT_EQ(back.EpsRank[4], 0);
   EXPECT_EQ(back.Timeliness[4], 0);
@@ -432,50 +432,50 @@ TEST(DeleteStock, RemoveStockAtEachPlace) {
 TEST(DeleteStock, BadSelectionsAreTestedBeforeRounding) {
   for (const std::string answer : {"0.6", "4.4", "0", "-1", "abc", "5"}) {
     SCOPED_TRACE("answer " + answer);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf(kFour));
     EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, answer, ENTER}));
     const ScreenModel& shown = s.AtLastPause(1500);
-    EXPECT_EQ(ListSession::Text(shown, 18, 30, 24), "   BAD SELECTION        ");
-    EXPECT_EQ(ListSession::Text(shown, 17, 49, Length(answer)), answer);
+    EXPECT_EQ(Session::Text(shown, 18, 30, 24), "   BAD SELECTION        ");
+    EXPECT_EQ(Session::Text(shown, 17, 49, Length(answer)), answer);
     // No confirmation; the prompt waits on its row again.
     EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
     EXPECT_EQ(s.Row(18), "");
-    EXPECT_EQ(s.rs.con.CursorRow(), 17);
-    EXPECT_EQ(s.rs.con.CursorColumn(), 49);
-    EXPECT_EQ(s.rs.list.StockCount, 4);
+    EXPECT_EQ(s.rs->con.CursorRow(), 17);
+    EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+    EXPECT_EQ(s.rs->list.StockCount, 4);
   }
   // 4.4 with five stocks is no bad selection: stock 4.
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"}));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "4.4", ENTER}));
   EXPECT_EQ(s.Text(18, 25, 21), "CONFIRM DELTA (Y/N): ");
 }
 
 TEST(DeleteStock, ACommaAsksForTheAnswerAgain) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1,2", ENTER}));
   EXPECT_EQ(s.Row(18), "?Redo from start");
-  EXPECT_EQ(s.rs.con.CursorRow(), 19);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 2);
-  EXPECT_EQ(s.rs.list.StockCount, 4);
+  EXPECT_EQ(s.rs->con.CursorRow(), 19);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 2);
+  EXPECT_EQ(s.rs->list.StockCount, 4);
 }
 
 TEST(DeleteStock, NoAtTheConfirmationKeepsTheStock) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "3.0", ENTER, "x", "n"}));
   // The question and the whole answer are gone; the prompt is on its row.
   EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
   EXPECT_EQ(s.Row(18), "");
   EXPECT_EQ(s.Row(19), "");
-  EXPECT_EQ(s.rs.con.CursorRow(), 17);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
-  EXPECT_EQ(s.rs.list.StockCount, 4);
-  EXPECT_EQ(s.rs.list.StockNames[3], "CHARLIE");
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+  EXPECT_EQ(s.rs->list.StockCount, 4);
+  EXPECT_EQ(s.rs->list.StockNames[3], "CHARLIE");
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   const std::string file = ListOf(kFour);
   t.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(t.Run({"1", "1", "2", ENTER, "3", ENTER, "N", "1", ENTER, "Y", ENTER}));
@@ -486,24 +486,24 @@ TEST(DeleteStock, NoAtTheConfirmationKeepsTheStock) {
 }
 
 TEST(DeleteStock, DeletingTheOnlyStockEndsWithoutASave) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   const std::string file = ListOf({"SOLO"});
   s.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1", ENTER, "y"}));
-  EXPECT_EQ(ListSession::Text(s.AtLastPause(600), 19, 36, 7), "DELETED");
-  EXPECT_EQ(ListSession::Text(s.AtLastPause(1500), 20, 32, 17), "NO STOCKS IN LIST");
+  EXPECT_EQ(Session::Text(s.AtLastPause(600), 19, 36, 7), "DELETED");
+  EXPECT_EQ(Session::Text(s.AtLastPause(1500), 20, 32, 17), "NO STOCKS IN LIST");
   ASSERT_GE(s.backend.pauses.size(), 2u);
   EXPECT_EQ(s.backend.pauses[s.backend.pauses.size() - 2], 600);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
   EXPECT_TRUE(s.InMainMenu());
-  EXPECT_EQ(s.rs.list.StockCount, 0);
+  EXPECT_EQ(s.rs->list.StockCount, 0);
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
 }
 
 TEST(DeleteAndEdit, AnEmptyListGivesTheNotice) {
   for (const char* item : {"2", "3"}) {
     SCOPED_TRACE(std::string("item ") + item);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({}));
     EXPECT_FALSE(s.Run({"1", "1", item, ENTER}));
     EXPECT_EQ(s.backend.bells, 1);
@@ -515,7 +515,7 @@ TEST(DeleteAndEdit, AnEmptyListGivesTheNotice) {
 // ---- renaming ---------------------------------------------------------------
 
 TEST(EditName, ScreenAndPrompts) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER}));
   EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
@@ -523,18 +523,18 @@ TEST(EditName, ScreenAndPrompts) {
   EXPECT_EQ(s.Row(14), std::string(21, ' ') + "ENTER # TO BE EDITED, PRESS <ENTER>.");
   EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
   EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
-  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER}));
   EXPECT_EQ(t.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
-  EXPECT_EQ(t.rs.con.CursorRow(), 20);
-  EXPECT_EQ(t.rs.con.CursorColumn(), 47);
+  EXPECT_EQ(t.rs->con.CursorRow(), 20);
+  EXPECT_EQ(t.rs->con.CursorColumn(), 47);
 }
 
 TEST(EditName, AnyNameTheFileCanHoldIsStored) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER,
                       "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,  // no length limit
@@ -545,7 +545,7 @@ TEST(EditName, AnyNameTheFileCanHoldIsStored) {
   EXPECT_EQ(s.Text(3, 5, 5), " 1 - ");
   EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,
                       "3", ENTER, "ALPHA", ENTER, "1.4", ENTER, "-", ENTER, ENTER}));
@@ -561,7 +561,7 @@ TEST(EditName, AnyNameTheFileCanHoldIsStored) {
 }
 
 TEST(EditName, AnEmptyNameLeavesTheSlotUnnamed) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, ENTER, ENTER}));
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -587,20 +587,20 @@ TEST(EditName, NamesTheFileCannotHoldAreRefused) {
   for (const Case& k : cases) {
     SCOPED_TRACE("name [" + k.name + "]");
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kFour));
       EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER}));
       const ScreenModel& shown = s.AtLastPause(1500);
-      EXPECT_EQ(ListSession::Text(shown, 20, 47, Length(k.name)), k.name);
-      EXPECT_EQ(ListSession::Text(shown, 21, 27, Length(k.message) + 1), k.message + " ");
+      EXPECT_EQ(Session::Text(shown, 20, 47, Length(k.name)), k.name);
+      EXPECT_EQ(Session::Text(shown, 21, 27, Length(k.message) + 1), k.message + " ");
       EXPECT_EQ(s.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
       EXPECT_EQ(s.Row(21), "");
-      EXPECT_EQ(s.rs.con.CursorRow(), 20);
-      EXPECT_EQ(s.rs.con.CursorColumn(), 47);
-      EXPECT_EQ(s.rs.list.StockNames[2], "BRAVO");
+      EXPECT_EQ(s.rs->con.CursorRow(), 20);
+      EXPECT_EQ(s.rs->con.CursorColumn(), 47);
+      EXPECT_EQ(s.rs->list.StockNames[2], "BRAVO");
     }
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kFour));
       EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER, "BRAVO INC", ENTER, ENTER}));
       const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -611,14 +611,14 @@ TEST(EditName, NamesTheFileCannotHoldAreRefused) {
 }
 
 TEST(EditName, BadSelectionsAreTestedBeforeRounding) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "0.6", ENTER}));
-  EXPECT_EQ(ListSession::Text(s.AtLastPause(1500), 18, 30, 24), "   BAD SELECTION        ");
+  EXPECT_EQ(Session::Text(s.AtLastPause(1500), 18, 30, 24), "   BAD SELECTION        ");
   EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 17);
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "4.6", ENTER, "3.6", ENTER, "NEW", ENTER, ENTER}));
   const StockList back = Loaded(t.ReadFile("DATA1.LIS"));

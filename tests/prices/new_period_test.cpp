@@ -10,7 +10,6 @@
 #include "prices/new_period.h"
 #include "support/fixed_today.h"
 #include "support/maintenance_bench.h"
-#include "support/notice_bench.h"
 #include "support/notice_place.h"
 #include "support/price_fixture.h"
 #include "support/session.h"
@@ -98,19 +97,19 @@ TEST(NewPeriod, IsPlacedInDateOrder) {
 }
 
 TEST(NewPeriod, DateTooEarlyForAFullListChangesNothing) {
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 52));
-  Type(b.backend, Script({"12/31/86", ENTER, "y", ENTER}));
-  RunProgramOn(b.rs);
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", FixtureFile(3, 52));
+  b.Keys(Script({"12/31/86", ENTER, "y", ENTER}));
+  b.Run();
 
   StockList expected;
   FillFixture(expected, 3, 52);
-  EXPECT_EQ(b.rs.list.PeriodDates, expected.PeriodDates);
-  EXPECT_EQ(b.rs.list.PriceTable[1], expected.PriceTable[1]);
-  EXPECT_EQ(b.rs.list.PeriodCount, 52);
+  EXPECT_EQ(b.rs->list.PeriodDates, expected.PeriodDates);
+  EXPECT_EQ(b.rs->list.PriceTable[1], expected.PriceTable[1]);
+  EXPECT_EQ(b.rs->list.PeriodCount, 52);
   // The notice for its pause, then the sub-menu again, waiting for a choice.
   ASSERT_EQ(b.backend.pauses.back(), 1500);
-  EXPECT_EQ(NoticeBench::Text(b.backend.atPause.back(), 8, 20, 41),
+  EXPECT_EQ(Session::Text(b.backend.pauseScreens.back(), 8, 20, 41),
             "DATE TOO EARLY; WOULD DESTROY LATEST DATA");
   EXPECT_EQ(b.Text(1, 30, 19), "UPDATE STOCK PRICES");
   EXPECT_EQ(b.Text(16, 29, 22), "ENTER DESIRED NUMBER: ");
@@ -387,13 +386,13 @@ using namespace tarvex::testing;
 TEST(PriceDate, ADateMoreThanAWeekAheadIsRefusedWhereInvalidDateShows) {
   const FixedToday today("2027-01-02");
   const auto enter = [](const char* date, const char* notice, PriceEntryEnd* end) {
-    ListSession s;
-    FillFixture(s.rs.list, 3, 10);
-    s.rs.list.CurrentList = 1;
+    Session s(PauseScreens::kKeep);
+    FillFixture(s.rs->list, 3, 10);
+    s.rs->list.CurrentList = 1;
     s.Keys({date, ENTER});
-    *end = EnterPriceDate(s.rs);
-    EXPECT_EQ(s.rs.list.PeriodCount, 10);
-    return FindNotice(s.AtLastPause(1500), s.rs.con.Screen(), notice);
+    *end = EnterPriceDate(*s.rs);
+    EXPECT_EQ(s.rs->list.PeriodCount, 10);
+    return FindNotice(s.AtLastPause(1500), s.rs->con.Screen(), notice);
   };
   PriceEntryEnd end = PriceEntryEnd::Done;
   const NoticePlace invalid = enter("4/31/86", "INVALID DATE", &end);
