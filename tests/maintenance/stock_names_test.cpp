@@ -9,6 +9,7 @@
 #include "maintenance/stock_names.h"
 #include "session/control_transfers.h"
 #include "support/maintenance_bench.h"
+#include "support/screen_picture.h"
 
 namespace tarvex {
 namespace {
@@ -41,29 +42,21 @@ std::vector<std::string> Numbered(int n) {
 
 const std::vector<std::string> kFour = {"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
 
-// The add prompt of entry n as it stands on the screen from column 27.
-std::string AddPrompt(int n) { return "STOCK # " + PlainNumber(n) + ":  "; }
-
-std::string At27(const std::string& text) { return std::string(26, ' ') + text; }
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // ---- adding -----------------------------------------------------------------
 
 TEST(AddNames, InstructionsAndTheFirstPrompt) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
-  EXPECT_EQ(s.Row(1), std::string(26, ' ') + "Enter NAME - press <ENTER>");
-  EXPECT_EQ(s.Row(2), std::string(24, ' ') + "Enter <-> to correct last entry");
-  EXPECT_EQ(s.Row(3), std::string(23, ' ') + "Press <ENTER> only to end entries");
-  EXPECT_EQ(s.Row(4), "");
-  EXPECT_EQ(s.Row(5), std::string(21, ' ') + "ENTER NAMES IN THE FOLLOWING FORMAT:");
-  EXPECT_EQ(s.Row(6), std::string(19, ' ') + "[ ChipsTec-CHPS(O) ]-- 17 CHARACTERS MAX");
-  EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
+  EXPECT_TRUE(ScreenShows(s, 1, 7, R"(
+                          Enter NAME - press <ENTER>
+                        Enter <-> to correct last entry
+                       Press <ENTER> only to end entries
+
+                     ENTER NAMES IN THE FOLLOWING FORMAT:
+                   [ ChipsTec-CHPS(O) ]-- 17 CHARACTERS MAX
+                          STOCK #  4 :
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 7);
   EXPECT_EQ(s.rs->con.CursorColumn(), 41);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
@@ -122,22 +115,56 @@ TEST(AddNames, IntoAnEmptyList) {
 TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
   struct Case {
     std::string name;
-    std::string message;
+    const char* shown;  // rows 7..8 during the pause
   };
   // The list holds a name longer than 17 characters, as only editing gives.
   const std::vector<std::string> list = {"ALPHA", "A VERY LONG NAME XYZ"};
   const std::vector<Case> cases = {
-      {"ALPHA", "NAME ALREADY IN LIST"},
-      {"A VERY LONG NAME XYZ", "NAME ALREADY IN LIST"},  // the duplicate wins over the length
-      {"EIGHTEEN CHARS 18X", "NAME TOO LONG"},
-      {"ALPHA, INC", "NO COMMAS OR QUOTES"},
-      {"ALPHA,", "NO COMMAS OR QUOTES"},
-      {"\"Q\" CORP", "NO COMMAS OR QUOTES"},
-      {"ALPHA \"B\"", "NO COMMAS OR QUOTES"},
-      {" ALPHA", "NO LEADING BLANKS"},
-      {" BETA", "NO LEADING BLANKS"},
-      {"   ", "NAME IS ONLY BLANKS"},
-      {" ", "NAME IS ONLY BLANKS"},
+      {"ALPHA", R"(
+                          STOCK #  3 :  ALPHA
+                          NAME ALREADY IN LIST
+)"},
+      // The duplicate wins over the length.
+      {"A VERY LONG NAME XYZ", R"(
+                          STOCK #  3 :  A VERY LONG NAME XYZ
+                          NAME ALREADY IN LIST
+)"},
+      {"EIGHTEEN CHARS 18X", R"(
+                          STOCK #  3 :  EIGHTEEN CHARS 18X
+                          NAME TOO LONG
+)"},
+      {"ALPHA, INC", R"(
+                          STOCK #  3 :  ALPHA, INC
+                          NO COMMAS OR QUOTES
+)"},
+      {"ALPHA,", R"(
+                          STOCK #  3 :  ALPHA,
+                          NO COMMAS OR QUOTES
+)"},
+      {"\"Q\" CORP", R"(
+                          STOCK #  3 :  "Q" CORP
+                          NO COMMAS OR QUOTES
+)"},
+      {"ALPHA \"B\"", R"(
+                          STOCK #  3 :  ALPHA "B"
+                          NO COMMAS OR QUOTES
+)"},
+      {" ALPHA", R"(
+                          STOCK #  3 :   ALPHA
+                          NO LEADING BLANKS
+)"},
+      {" BETA", R"(
+                          STOCK #  3 :   BETA
+                          NO LEADING BLANKS
+)"},
+      {"   ", R"(
+                          STOCK #  3 :
+                          NAME IS ONLY BLANKS
+)"},
+      {" ", R"(
+                          STOCK #  3 :
+                          NAME IS ONLY BLANKS
+)"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("name [" + k.name + "]");
@@ -147,13 +174,13 @@ TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER}));
       // The message below the answer for the pause, no beep.
       ASSERT_EQ(s.Pauses(), std::vector<int>{1500});
-      const ScreenModel& shown = s.AtLastPause(1500);
-      EXPECT_EQ(Session::Text(shown, 7, 27, 14 + Length(k.name)), AddPrompt(3) + k.name);
-      EXPECT_EQ(shown.RowText(8), At27(k.message) + std::string(54 - k.message.size(), ' '));
+      EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 7, 8, k.shown));
       EXPECT_EQ(s.backend.bells, 0);
       // Then both are gone and the prompt waits in its old place.
-      EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(3))));
-      EXPECT_EQ(s.Row(8), "");
+      EXPECT_TRUE(ScreenShows(s, 7, 8, R"(
+                          STOCK #  3 :
+
+)"));
       EXPECT_EQ(s.rs->con.CursorRow(), 7);
       EXPECT_EQ(s.rs->con.CursorColumn(), 41);
     }
@@ -161,8 +188,10 @@ TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
       Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER}));
-      EXPECT_EQ(s.Row(7), At27(AddPrompt(3)) + "GOOD");
-      EXPECT_EQ(s.Row(8), Trimmed(At27(AddPrompt(4))));
+      EXPECT_TRUE(ScreenShows(s, 7, 8, R"(
+                          STOCK #  3 :  GOOD
+                          STOCK #  4 :
+)"));
     }
     {
       Session s(PauseScreens::kKeep);
@@ -222,9 +251,11 @@ TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
   const std::string file = ListOf(Numbered(30));
   s.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(2), std::string(29, ' ') + "STOCK LIST IS FULL.");
-  EXPECT_EQ(s.Row(3), std::string(24, ' ') + "PRESS ANY KEY TO RETURN TO MENU.");
+  EXPECT_TRUE(ScreenShows(s, 1, 3, R"(
+
+                             STOCK LIST IS FULL.
+                        PRESS ANY KEY TO RETURN TO MENU.
+)"));
   EXPECT_FALSE(s.InMainMenu());
 
   Session t(PauseScreens::kKeep);
@@ -237,30 +268,51 @@ TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
 TEST(AddNames, MinusStepsBackToTheRunsLastName) {
   struct Case {
     std::vector<std::string> keys;  // after opening the add screen
-    std::vector<std::string> rows;  // rows 7.. from column 27, trimmed
+    int lastRow;                    // of the prompts shown from row 7
+    const char* shown;              // rows 7..lastRow at the last prompt
     std::vector<std::string> names; // slots 4.. of the saved list
   };
   const std::vector<Case> cases = {
       // The name typed after "-" replaces the earlier one.
-      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER},
-       {AddPrompt(4) + "ECHO", AddPrompt(5) + "-", AddPrompt(4) + "FOX", AddPrompt(5)},
+      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER}, 10, R"(
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :  -
+                          STOCK #  4 :  FOX
+                          STOCK #  5 :
+)",
        {"FOX", ""}},
       // An empty answer after "-" ends the run without that name.
-      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER},
-       {AddPrompt(4) + "ECHO", AddPrompt(5) + "GOLF", AddPrompt(6) + "-", AddPrompt(5)},
+      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER}, 10, R"(
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :  GOLF
+                          STOCK #  6 :  -
+                          STOCK #  5 :
+)",
        {"ECHO", ""}},
       // Never back before the run's first entry: the same number again.
-      {{"-", ENTER, "ECHO", ENTER, ENTER},
-       {AddPrompt(4) + "-", AddPrompt(4) + "ECHO", AddPrompt(5)},
+      {{"-", ENTER, "ECHO", ENTER, ENTER}, 9, R"(
+                          STOCK #  4 :  -
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :
+)",
        {"ECHO", ""}},
-      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER},
-       {AddPrompt(4) + "ECHO", AddPrompt(5) + "-", AddPrompt(4) + "-", AddPrompt(4) + "X",
-        AddPrompt(5)},
+      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER}, 11, R"(
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :  -
+                          STOCK #  4 :  -
+                          STOCK #  4 :  X
+                          STOCK #  5 :
+)",
        {"X", ""}},
-      {{"-", ENTER, ENTER}, {AddPrompt(4) + "-", AddPrompt(4)}, {""}},
+      {{"-", ENTER, ENTER}, 8, R"(
+                          STOCK #  4 :  -
+                          STOCK #  4 :
+)",
+       {""}},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE("case with " + std::to_string(k.rows.size()) + " prompts, first " + k.rows[0]);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& k = cases[c];
+    SCOPED_TRACE("case " + std::to_string(c + 1));
     Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
     s.Keys({"1", "1", "1", ENTER});
@@ -273,9 +325,7 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
       t.Keys({"1", "1", "1", ENTER});
       for (std::size_t i = 0; i + 1 < k.keys.size(); ++i) t.Keys({k.keys[i]});
       EXPECT_FALSE(t.Run({}));
-      for (std::size_t i = 0; i < k.rows.size(); ++i) {
-        EXPECT_EQ(t.Row(7 + static_cast<int>(i)), Trimmed(At27(k.rows[i]))) << "row " << 7 + i;
-      }
+      EXPECT_TRUE(ScreenShows(t, 7, k.lastRow, k.shown));
     }
     EXPECT_FALSE(s.Run({}));
     EXPECT_TRUE(s.InMainMenu());
@@ -301,12 +351,16 @@ TEST(AddNames, ARefusalAfterTheScreenScrolledBlanksTheRightCells) {
   s.WriteFile("DATA1.LIS", ListOf({}));
   keys(s);
   EXPECT_FALSE(s.Run({}));
-  const ScreenModel& shown = s.AtLastPause(1500);
-  EXPECT_EQ(Session::Text(shown, 23, 27, 17), AddPrompt(18) + "N5");
-  EXPECT_EQ(Session::Text(shown, 24, 27, 20), "NAME ALREADY IN LIST");
-  EXPECT_EQ(s.Row(22), Trimmed(At27(AddPrompt(17) + "N17")));
-  EXPECT_EQ(s.Row(23), Trimmed(At27(AddPrompt(18))));
-  EXPECT_EQ(s.Row(24), "");
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 22, 24, R"(
+                          STOCK #  17 :  N17
+                          STOCK #  18 :  N5
+                          NAME ALREADY IN LIST
+)"));
+  EXPECT_TRUE(ScreenShows(s, 22, 24, R"(
+                          STOCK #  17 :  N17
+                          STOCK #  18 :
+
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 23);
   EXPECT_EQ(s.rs->con.CursorColumn(), 42);
 
@@ -324,12 +378,16 @@ TEST(AddNames, ALongRefusedNameIsErasedOverEveryRowItTook) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER}));
-  const ScreenModel& shown = s.AtLastPause(1500);
-  EXPECT_EQ(Session::Text(shown, 8, 1, 20), std::string(20, 'X'));
-  EXPECT_EQ(Session::Text(shown, 9, 27, 13), "NAME TOO LONG");
-  EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
-  EXPECT_EQ(s.Row(8), "");
-  EXPECT_EQ(s.Row(9), "");
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 7, 9, R"(
+                          STOCK #  4 :  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
+XXXXXXXXXXXXXXXXXXXX
+                          NAME TOO LONG
+)"));
+  EXPECT_TRUE(ScreenShows(s, 7, 9, R"(
+                          STOCK #  4 :
+
+
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 7);
 }
 
@@ -339,16 +397,25 @@ TEST(DeleteStock, Screen) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER}));
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
-  EXPECT_EQ(s.Text(3, 5, 9), " 1 ALPHA ");
-  EXPECT_EQ(s.Text(6, 5, 9), " 4 DELTA ");
-  EXPECT_EQ(s.Text(12, 55, 4), " 30 ");
-  EXPECT_EQ(s.Row(13), "");
-  EXPECT_EQ(s.Row(14), std::string(20, ' ') + "ENTER # TO BE DELETED, PRESS <ENTER>.");
-  EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
-  EXPECT_EQ(s.Row(16), "");
-  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
+  EXPECT_TRUE(ScreenShows(s, 1, 17, R"(
+
+                               STOCKS ON RECORD
+     1 ALPHA                  11                       21
+     2 BRAVO                  12                       22
+     3 CHARLIE                13                       23
+     4 DELTA                  14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                    ENTER # TO BE DELETED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+
+                             STOCK # TO DELETE:
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 17);
   EXPECT_EQ(s.rs->con.CursorColumn(), 49);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
@@ -359,15 +426,32 @@ TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   // 2.4 is tested as it is and then rounded: stock 2.
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y"}));
-  const ScreenModel& shown = s.AtLastPause(600);
-  EXPECT_EQ(shown.RowText(18).substr(24, 22), "CONFIRM BRAVO (Y/N): Y");
-  EXPECT_EQ(Session::Text(shown, 19, 36, 8), "DELETED ");
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(600), 17, 19, R"(
+                             STOCK # TO DELETE: 2.4
+                        CONFIRM BRAVO (Y/N): Y
+                                   DELETED
+)"));
   // The screen starts again with the shorter list.
-  EXPECT_EQ(s.Text(4, 5, 11), " 2 CHARLIE ");
-  EXPECT_EQ(s.Text(6, 5, 3), " 4 ");
-  EXPECT_EQ(s.Row(6), "     4" + std::string(24, ' ') + "14" + std::string(23, ' ') + "24");
-  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-  EXPECT_EQ(s.Row(18), "");
+  EXPECT_TRUE(ScreenShows(s, 1, 18, R"(
+
+                               STOCKS ON RECORD
+     1 ALPHA                  11                       21
+     2 CHARLIE                12                       22
+     3 DELTA                  13                       23
+     4                        14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                    ENTER # TO BE DELETED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+
+                             STOCK # TO DELETE:
+
+)"));
 
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.StockCount, 3);
@@ -430,17 +514,47 @@ TEST(DeleteStock, RemoveStockAtEachPlace) {
 }
 
 TEST(DeleteStock, BadSelectionsAreTestedBeforeRounding) {
-  for (const std::string answer : {"0.6", "4.4", "0", "-1", "abc", "5"}) {
-    SCOPED_TRACE("answer " + answer);
+  struct Case {
+    std::string answer;
+    const char* shown;  // rows 17..18 during the pause
+  };
+  const std::vector<Case> cases = {
+      {"0.6", R"(
+                             STOCK # TO DELETE: 0.6
+                                BAD SELECTION
+)"},
+      {"4.4", R"(
+                             STOCK # TO DELETE: 4.4
+                                BAD SELECTION
+)"},
+      {"0", R"(
+                             STOCK # TO DELETE: 0
+                                BAD SELECTION
+)"},
+      {"-1", R"(
+                             STOCK # TO DELETE: -1
+                                BAD SELECTION
+)"},
+      {"abc", R"(
+                             STOCK # TO DELETE: abc
+                                BAD SELECTION
+)"},
+      {"5", R"(
+                             STOCK # TO DELETE: 5
+                                BAD SELECTION
+)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("answer " + k.answer);
     Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf(kFour));
-    EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, answer, ENTER}));
-    const ScreenModel& shown = s.AtLastPause(1500);
-    EXPECT_EQ(Session::Text(shown, 18, 30, 24), "   BAD SELECTION        ");
-    EXPECT_EQ(Session::Text(shown, 17, 49, Length(answer)), answer);
+    EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, k.answer, ENTER}));
+    EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 17, 18, k.shown));
     // No confirmation; the prompt waits on its row again.
-    EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-    EXPECT_EQ(s.Row(18), "");
+    EXPECT_TRUE(ScreenShows(s, 17, 18, R"(
+                             STOCK # TO DELETE:
+
+)"));
     EXPECT_EQ(s.rs->con.CursorRow(), 17);
     EXPECT_EQ(s.rs->con.CursorColumn(), 49);
     EXPECT_EQ(s.rs->list.StockCount, 4);
@@ -467,9 +581,11 @@ TEST(DeleteStock, NoAtTheConfirmationKeepsTheStock) {
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "3.0", ENTER, "x", "n"}));
   // The question and the whole answer are gone; the prompt is on its row.
-  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-  EXPECT_EQ(s.Row(18), "");
-  EXPECT_EQ(s.Row(19), "");
+  EXPECT_TRUE(ScreenShows(s, 17, 19, R"(
+                             STOCK # TO DELETE:
+
+
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 17);
   EXPECT_EQ(s.rs->con.CursorColumn(), 49);
   EXPECT_EQ(s.rs->list.StockCount, 4);
@@ -518,17 +634,35 @@ TEST(EditName, ScreenAndPrompts) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER}));
-  EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
-  EXPECT_EQ(s.Text(5, 5, 11), " 3 CHARLIE ");
-  EXPECT_EQ(s.Row(14), std::string(21, ' ') + "ENTER # TO BE EDITED, PRESS <ENTER>.");
-  EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
-  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+  EXPECT_TRUE(ScreenShows(s, 2, 17, R"(
+                               STOCKS ON RECORD
+     1 ALPHA                  11                       21
+     2 BRAVO                  12                       22
+     3 CHARLIE                13                       23
+     4 DELTA                  14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                     ENTER # TO BE EDITED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+
+                               STOCK # TO EDIT:
+)"));
   EXPECT_EQ(s.rs->con.CursorColumn(), 49);
 
   Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER}));
-  EXPECT_EQ(t.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
+  EXPECT_TRUE(ScreenShows(t, 17, 20, R"(
+                               STOCK # TO EDIT: 2
+
+
+                    ENTER REVISED STOCK NAME:
+)"));
   EXPECT_EQ(t.rs->con.CursorRow(), 20);
   EXPECT_EQ(t.rs->con.CursorColumn(), 47);
 }
@@ -541,9 +675,24 @@ TEST(EditName, AnyNameTheFileCanHoldIsStored) {
                       "3", ENTER, "ALPHA", ENTER,                         // a duplicate
                       "1.4", ENTER, "-", ENTER}));                        // "-" is a name here
   // The screen shows the new names after each rename.
-  EXPECT_EQ(s.Text(4, 5, 31), " 2 A NAME LONGER THAN SEVENTEEN");
-  EXPECT_EQ(s.Text(3, 5, 5), " 1 - ");
-  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+  EXPECT_TRUE(ScreenShows(s, 2, 17, R"(
+                               STOCKS ON RECORD
+     1 -                      11                       21
+     2 A NAME LONGER THAN SEVENTEEN
+                              12                       22
+     3 ALPHA                  13                       23
+     4 DELTA                  14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                     ENTER # TO BE EDITED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+                               STOCK # TO EDIT:
+)"));
 
   Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
@@ -576,13 +725,25 @@ TEST(EditName, AnEmptyNameLeavesTheSlotUnnamed) {
 TEST(EditName, NamesTheFileCannotHoldAreRefused) {
   struct Case {
     std::string name;
-    std::string message;
+    const char* shown;  // rows 20..21 during the pause
   };
   const std::vector<Case> cases = {
-      {"BRAVO, INC", "NO COMMAS OR QUOTES"},
-      {"\"BRAVO\"", "NO COMMAS OR QUOTES"},
-      {" BRAVO", "NO LEADING BLANKS"},
-      {"    ", "NAME IS ONLY BLANKS"},
+      {"BRAVO, INC", R"(
+                    ENTER REVISED STOCK NAME: BRAVO, INC
+                          NO COMMAS OR QUOTES
+)"},
+      {"\"BRAVO\"", R"(
+                    ENTER REVISED STOCK NAME: "BRAVO"
+                          NO COMMAS OR QUOTES
+)"},
+      {" BRAVO", R"(
+                    ENTER REVISED STOCK NAME:  BRAVO
+                          NO LEADING BLANKS
+)"},
+      {"    ", R"(
+                    ENTER REVISED STOCK NAME:
+                          NAME IS ONLY BLANKS
+)"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("name [" + k.name + "]");
@@ -590,11 +751,11 @@ TEST(EditName, NamesTheFileCannotHoldAreRefused) {
       Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kFour));
       EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER}));
-      const ScreenModel& shown = s.AtLastPause(1500);
-      EXPECT_EQ(Session::Text(shown, 20, 47, Length(k.name)), k.name);
-      EXPECT_EQ(Session::Text(shown, 21, 27, Length(k.message) + 1), k.message + " ");
-      EXPECT_EQ(s.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
-      EXPECT_EQ(s.Row(21), "");
+      EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 20, 21, k.shown));
+      EXPECT_TRUE(ScreenShows(s, 20, 21, R"(
+                    ENTER REVISED STOCK NAME:
+
+)"));
       EXPECT_EQ(s.rs->con.CursorRow(), 20);
       EXPECT_EQ(s.rs->con.CursorColumn(), 47);
       EXPECT_EQ(s.rs->list.StockNames[2], "BRAVO");
@@ -614,8 +775,14 @@ TEST(EditName, BadSelectionsAreTestedBeforeRounding) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "0.6", ENTER}));
-  EXPECT_EQ(Session::Text(s.AtLastPause(1500), 18, 30, 24), "   BAD SELECTION        ");
-  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 17, 18, R"(
+                               STOCK # TO EDIT: 0.6
+                                BAD SELECTION
+)"));
+  EXPECT_TRUE(ScreenShows(s, 17, 18, R"(
+                               STOCK # TO EDIT:
+
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 17);
 
   Session t(PauseScreens::kKeep);
