@@ -12,6 +12,7 @@
 #include "support/maintenance_bench.h"
 #include "support/notice_place.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -211,17 +212,18 @@ TEST(NewPeriod, ZeroGoesBackOneStockAndAtTheFirstAsksItAgain) {
   // The script ends at the third stock's prompt, so the entry screen stays.
   Visit(s, {"3/1/87", ENTER, ENTER, "0", ENTER, "5", ENTER, "0", ENTER, "4", ENTER, "6",
                 ENTER});
-  EXPECT_EQ(s.Row(1), std::string(24, ' ') + "ENTERING NEW PRICES FOR 3/1/87");
-  EXPECT_EQ(s.Row(2), std::string(22, ' ') + "PRESS <ENTER> TO SKIP TO NEXT STOCK");
-  EXPECT_EQ(s.Row(3), std::string(22, ' ') + "ENTER <0> TO CORRECT PREVIOUS ENTRY");
-  EXPECT_EQ(s.Row(4), "");
-  const std::string pad(29, ' ');
-  EXPECT_EQ(s.Row(5), pad + "ALPHA-ABC: 0");
-  EXPECT_EQ(s.Row(6), pad + "ALPHA-ABC: 5");
-  EXPECT_EQ(s.Row(7), pad + "BRAVO INC-BCD: 0");
-  EXPECT_EQ(s.Row(8), pad + "ALPHA-ABC: 4");
-  EXPECT_EQ(s.Row(9), pad + "BRAVO INC-BCD: 6");
-  EXPECT_EQ(s.Row(10), pad + "CHARLIE(N):");
+  EXPECT_TRUE(ScreenShows(s, 1, 10, R"(
+                        ENTERING NEW PRICES FOR 3/1/87
+                      PRESS <ENTER> TO SKIP TO NEXT STOCK
+                      ENTER <0> TO CORRECT PREVIOUS ENTRY
+
+                             ALPHA-ABC: 0
+                             ALPHA-ABC: 5
+                             BRAVO INC-BCD: 0
+                             ALPHA-ABC: 4
+                             BRAVO INC-BCD: 6
+                             CHARLIE(N):
+)"));
   EXPECT_EQ(s.rs->list.PriceTable[1][11], 4);
   EXPECT_EQ(s.rs->list.PriceTable[2][11], 6);
   EXPECT_EQ(s.rs->con.CursorColumn(), 42);
@@ -235,8 +237,10 @@ TEST(NewPeriod, ManyStocksScrollOnePromptPerRow) {
   for (int i = 1; i <= 24; ++i) keys.push_back(ENTER);
   s.Keys(keys);
   s.Run();  // waits at stock 25
-  EXPECT_EQ(s.Row(24), std::string(29, ' ') + "STOCK 25-XYZ:");
-  EXPECT_EQ(s.Row(23), std::string(29, ' ') + "STOCK 24-XYZ:");
+  EXPECT_TRUE(ScreenShows(s, 23, 24, R"(
+                             STOCK 24-XYZ:
+                             STOCK 25-XYZ:
+)"));
 }
 
 // ---- the confirmation -------------------------------------------------------------
@@ -266,8 +270,13 @@ TEST(NewPeriod, ConfirmationScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   Visit(s, {"3/1/87", ENTER, "Y"});
-  EXPECT_EQ(s.Row(6), std::string(22, ' ') + "CONFIRM: NEW PRICE DATA (Y/N)? ? Y");
-  EXPECT_EQ(s.Row(10), std::string(33, ' ') + "DATE: 3/1/87");
+  EXPECT_TRUE(ScreenShows(s, 6, 10, R"(
+                      CONFIRM: NEW PRICE DATA (Y/N)? ? Y
+
+
+
+                                 DATE: 3/1/87
+)"));
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
 
@@ -277,9 +286,18 @@ TEST(PriceDate, PromptScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   Visit(s, {});
-  EXPECT_EQ(s.Row(1), std::string(12, ' ') + "ENTER DATE OF PRICES:  MONTH/DAY/YEAR (i.e. 6/20/84)");
-  EXPECT_EQ(s.Row(2), std::string(14, ' ') + "Press <ENTER> only to keep the last date entered");
-  EXPECT_EQ(s.Row(10), std::string(33, ' ') + "DATE:");
+  EXPECT_TRUE(ScreenShows(s, 1, 10, R"(
+            ENTER DATE OF PRICES:  MONTH/DAY/YEAR (i.e. 6/20/84)
+              Press <ENTER> only to keep the last date entered
+
+
+
+
+
+
+
+                                 DATE:
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 10);
   EXPECT_EQ(s.rs->con.CursorColumn(), 40);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
@@ -311,7 +329,9 @@ TEST(PriceDate, EnterAloneReusesTheLastDateTyped) {
   t.rs->IndicatorUpdateDone = 1;
   Visit(t, {"3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER, "7", ENTER, "2", "1", ENTER,
                 ENTER});
-  EXPECT_EQ(t.Row(1), std::string(22, ' ') + "EDIT STOCK PRICES FOR: 3/1/87");
+  EXPECT_TRUE(ScreenShows(t, 1, 1, R"(
+                      EDIT STOCK PRICES FOR: 3/1/87
+)"));
   EXPECT_EQ(t.rs->list.PeriodCount, 11);
 }
 

@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "session/control_transfers.h"
 #include "session/notices.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -35,10 +36,20 @@ TEST(StockOverview, TwelveStocksShowNamesBesideOneToTwelveAndBareNumbersAfter) {
 
   ShowStockOverview(rs);
 
-  EXPECT_EQ(s.Row(3), Pad("     1 ALPHA", 29) + Pad(" 11 KILO", 25) + " 21");
-  EXPECT_EQ(s.Row(4), Pad("     2 BRAVO CORP", 29) + Pad(" 12 LIMA LONGNAME INC", 25) + " 22");
-  EXPECT_EQ(s.Row(5), Pad("     3 CHARLIE", 29) + Pad(" 13", 25) + " 23");
-  EXPECT_EQ(s.Row(12), Pad("     10 JULIET", 29) + Pad(" 20", 25) + " 30");
+  EXPECT_TRUE(ScreenShows(s, 2, 13, R"(
+
+     1 ALPHA                  11 KILO                  21
+     2 BRAVO CORP             12 LIMA LONGNAME INC     22
+     3 CHARLIE                13                       23
+     4 DELTA                  14                       24
+     5 ECHO                   15                       25
+     6 FOXTROT                16                       26
+     7 GOLF                   17                       27
+     8 HOTEL                  18                       28
+     9 INDIA                  19                       29
+     10 JULIET                20                       30
+
+)"));
   for (int i = 1; i <= 10; ++i) {
     SCOPED_TRACE("line " + std::to_string(i));
     const int row = i + 2;
@@ -47,8 +58,6 @@ TEST(StockOverview, TwelveStocksShowNamesBesideOneToTwelveAndBareNumbersAfter) {
     EXPECT_EQ(s.Text(row, 30, 4), " " + std::to_string(i + 10) + " ");
     EXPECT_EQ(s.Text(row, 55, 4), " " + std::to_string(i + 20) + " ");
   }
-  EXPECT_EQ(s.Row(2), "");
-  EXPECT_EQ(s.Row(13), "");
   EXPECT_EQ(rs.con.CursorRow(), 13);
   EXPECT_EQ(rs.con.CursorColumn(), 1);
 }
