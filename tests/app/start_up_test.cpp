@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -30,9 +31,11 @@ TEST(StartUp, TitleThenFirstSelectionKeepsTheName) {
   // The first selection does not clear the screen: the name stays.
   EXPECT_EQ(s.Text(10, 35, 6), "TARVEX");
   EXPECT_EQ(s.At(10, 35).fg, 14);
-  EXPECT_EQ(s.Row(16), std::string(20, ' ') + "Press key F2 to print stock input list");
-  EXPECT_EQ(s.Row(17), std::string(20, ' ') + "YOU ARE PRESENTLY IN STOCK LIST #  0");
-  EXPECT_EQ(s.RawRow(18).substr(20, 40), "WHICH STOCK LIST DO YOU WANT (1,2,OR 3) ");
+  EXPECT_TRUE(ScreenShows(s, 16, 18, R"(
+                    Press key F2 to print stock input list
+                    YOU ARE PRESENTLY IN STOCK LIST #  0
+                    WHICH STOCK LIST DO YOU WANT (1,2,OR 3)
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 18);
   EXPECT_EQ(s.rs->con.CursorColumn(), 61);
 }
@@ -74,7 +77,9 @@ TEST(ListSelection, EnterShowsTheMenuWithAnEmptyList) {
   EXPECT_EQ(s.Text(24, 25, static_cast<int>(kPrompt.size())), kPrompt);
   EXPECT_EQ(s.At(24, 25).fg, 14);
   // The overview shows the bare numbers.
-  EXPECT_EQ(s.Row(1), "     1" + std::string(24, ' ') + "11" + std::string(23, ' ') + "21");
+  EXPECT_TRUE(ScreenShows(s, 1, 1, R"(
+     1                        11                       21
+)"));
 }
 
 TEST(ListSelection, MissingFileGivesTheNoticeAndTheMenu) {
@@ -131,8 +136,17 @@ TEST(MainMenu, EscapeEndsTheProgramWithoutSaving) {
 TEST(MainMenu, ChoiceEightReturnsToAClearedSelection) {
   Session s;
   s.Run({ENTER, "8"});
-  EXPECT_EQ(s.Row(10), "");  // cleared: the name is gone
-  EXPECT_EQ(s.Row(17), std::string(20, ' ') + "YOU ARE PRESENTLY IN STOCK LIST #  0");
+  // Cleared: the name on row 10 is gone.
+  EXPECT_TRUE(ScreenShows(s, 10, 17, R"(
+
+
+
+
+
+
+                    Press key F2 to print stock input list
+                    YOU ARE PRESENTLY IN STOCK LIST #  0
+)"));
 }
 
 TEST(MainMenu, TenThousandRoundTripsRunInConstantStack) {
