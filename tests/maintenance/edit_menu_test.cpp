@@ -4,6 +4,7 @@
 
 #include "support/maintenance_bench.h"
 #include "support/sample_list.h"
+#include "support/screen_picture.h"
 
 namespace tarvex {
 namespace {
@@ -19,22 +20,41 @@ TEST(EditMenu, Screen) {
   s.WriteFile("DATA1.LIS", ThreeStocks());
   EXPECT_FALSE(s.Run({"1", "1"}));
 
-  EXPECT_EQ(s.Row(1), std::string(34, ' ') + "EDIT MENU");
+  // The standard window, interior rows 10..14, columns 17..64, and
+  // nothing of the main menu left.
+  EXPECT_TRUE(ScreenShows(s, 1, 24, R"(
+                                  EDIT MENU
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║             1)  ADD NEW STOCK NAME             ║
+               ║             2)  DELETE STOCK                   ║
+               ║             3)  EDIT STOCK NAME                ║
+               ║             4)  EDIT DATES                     ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                            ENTER DESIRED NUMBER:
+
+
+
+
+
+
+
+
+)"));
   EXPECT_EQ(s.At(1, 35).fg, 14);
   EXPECT_EQ(s.At(1, 35).bg, 0);
-  // The standard window: interior rows 10..14, columns 17..64.
   EXPECT_EQ(s.At(9, 16).ch, 214);  // double sides, single top
   EXPECT_EQ(s.At(15, 65).ch, 189);
-  EXPECT_EQ(s.Text(10, 30, 22), "1)  ADD NEW STOCK NAME");
-  EXPECT_EQ(s.Text(11, 30, 16), "2)  DELETE STOCK");
-  EXPECT_EQ(s.Text(12, 30, 19), "3)  EDIT STOCK NAME");
-  EXPECT_EQ(s.Text(13, 30, 14), "4)  EDIT DATES");
   EXPECT_EQ(s.At(10, 30).fg, 7);
-  EXPECT_EQ(s.Row(16), std::string(28, ' ') + "ENTER DESIRED NUMBER:");
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
   EXPECT_EQ(s.rs->con.CursorColumn(), 51);
-  // Nothing of the main menu is left.
-  EXPECT_EQ(s.Row(24), "");
 }
 
 TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
