@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -43,11 +44,32 @@ TEST(TypicalWeek, PricesFiguresChartSaveAndReload) {
   chart.WriteFile("DATA1.LIS", UnsavedFile(before));
   chart.Keys(toChart);
   EXPECT_FALSE(chart.Run());
-  EXPECT_EQ(chart.Row(1), std::string(13, ' ') +
-                              "STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87");
-  EXPECT_EQ(chart.Text(8, 5, 1), "*");  // the first reading, 5
-  EXPECT_EQ(chart.Text(22, 15, 55), "INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED");
-  EXPECT_EQ(chart.Text(23, 19, 43), "Press F1 for Form Feed, ENTER to go to Menu");
+  // The first reading, 5, is the star on row 8.
+  EXPECT_TRUE(ScreenShows(chart, 1, 23, R"(
+             STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87
+              ABOVE LINE IS BULLISH, BELOW LINE IS BEARISH
+
+
+
+
+
+ 5  *
+ 4
+ 3
+ 2
+ 1
+ 0 -------------------------------------------------------------------------
+-1
+-2
+-3
+-4
+-5
+
+
+
+              INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED
+                  Press F1 for Form Feed, ENTER to go to Menu
+)"));
   // Nothing is saved before the chart is left.
   EXPECT_EQ(chart.ReadFile("DATA1.LIS"), UnsavedFile(before));
 

@@ -8,6 +8,7 @@
 #include "prices/price_update_failure.h"
 #include "session/control_transfers.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -25,15 +26,28 @@ TEST(UpdateStockPrices, SubMenuScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   s.Run({"1", "2"});
-  EXPECT_EQ(s.Row(1), std::string(29, ' ') + "UPDATE STOCK PRICES");
+  // The standard window: interior rows 10..14, columns 17..64.
+  EXPECT_TRUE(ScreenShows(s, 1, 16, R"(
+                             UPDATE STOCK PRICES
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║                                                ║
+               ║                                                ║
+               ║        1) SELECT:   MANUAL PRICE ENTRY         ║
+               ║        2) SELECT: READ DOWNLOADED PRICES       ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                            ENTER DESIRED NUMBER:
+)"));
   EXPECT_EQ(s.At(1, 30).fg, 14);
   EXPECT_EQ(s.At(1, 30).bg, 0);
-  EXPECT_EQ(s.Row(2), "");
-  EXPECT_EQ(s.Text(12, 25, 31), "1) SELECT:   MANUAL PRICE ENTRY");
-  EXPECT_EQ(s.Text(13, 25, 33), "2) SELECT: READ DOWNLOADED PRICES");
-  EXPECT_EQ(s.Text(16, 29, 22), "ENTER DESIRED NUMBER: ");
   EXPECT_EQ(s.At(12, 25).fg, 7);
-  // The standard window: interior rows 10..14, columns 17..64.
   EXPECT_NE(s.At(9, 16).ch, ' ');
   EXPECT_NE(s.At(15, 65).ch, ' ');
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
