@@ -15,12 +15,8 @@ namespace {
 
 using testing::ENTER;
 using testing::PauseScreens;
+using testing::ScreenShows;
 using testing::Session;
-
-std::string Pad(std::string s, std::size_t n) {
-  s.resize(std::max(s.size(), n), ' ');
-  return s;
-}
 
 // ---- stock overview ------------------------------------------------------
 
@@ -65,16 +61,23 @@ TEST(StockOverview, TwelveStocksShowNamesBesideOneToTwelveAndBareNumbersAfter) {
 // ---- notices that end in the main menu -----------------------------------
 
 TEST(MissingDataNotices, ShowTheirLineThenLeaveForTheMainMenu) {
+  const char* const kNoStocks = R"(
+                               NO STOCKS IN LIST
+)";
+  const char* const kNoPrices = R"(
+                               NO PRICES IN LIST
+)";
   struct Case {
     std::string text;
+    const char* shown;  // row 6 during the pause
     std::function<void(RunState&)> notice;
     float allListsMode;
   };
   const std::vector<Case> cases = {
-      {"NO STOCKS IN LIST", [](RunState& rs) { NoStocksNotice(rs); }, 0},
-      {"NO PRICES IN LIST", [](RunState& rs) { NoPricesNotice(rs); }, 0},
-      {"NO STOCKS IN LIST", [](RunState& rs) { NoStocksNotice(rs); }, 1},
-      {"NO PRICES IN LIST", [](RunState& rs) { NoPricesNotice(rs); }, 1},
+      {"NO STOCKS IN LIST", kNoStocks, [](RunState& rs) { NoStocksNotice(rs); }, 0},
+      {"NO PRICES IN LIST", kNoPrices, [](RunState& rs) { NoPricesNotice(rs); }, 0},
+      {"NO STOCKS IN LIST", kNoStocks, [](RunState& rs) { NoStocksNotice(rs); }, 1},
+      {"NO PRICES IN LIST", kNoPrices, [](RunState& rs) { NoPricesNotice(rs); }, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text + " in AllListsMode " + std::to_string(k.allListsMode));
@@ -85,7 +88,7 @@ TEST(MissingDataNotices, ShowTheirLineThenLeaveForTheMainMenu) {
     EXPECT_EQ(b.backend.bells, 1);
     EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
     ASSERT_EQ(b.backend.pauseScreens.size(), 1u);
-    EXPECT_EQ(b.backend.pauseScreens[0].RowText(6), Pad(std::string(31, ' ') + k.text, 80));
+    EXPECT_TRUE(ScreenShows(b.backend.pauseScreens[0], 6, 6, k.shown));
     EXPECT_EQ(b.rs->con.CursorRow(), 7);
     EXPECT_EQ(b.rs->con.CursorColumn(), 1);
   }
@@ -98,7 +101,9 @@ TEST(MissingDataNotices, KeyTypedDuringTheNoticeKeepsItShownForItsWholeLength) {
   EXPECT_THROW(NoPricesNotice(*b.rs), ToMainMenu);
   EXPECT_EQ(b.backend.pauses, (std::vector<int>{1500, 1100}));
   ASSERT_EQ(b.backend.pauseScreens.size(), 2u);
-  EXPECT_EQ(b.backend.pauseScreens[1].RowText(6), Pad(std::string(31, ' ') + "NO PRICES IN LIST", 80));
+  EXPECT_TRUE(ScreenShows(b.backend.pauseScreens[1], 6, 6, R"(
+                               NO PRICES IN LIST
+)"));
 }
 
 // ---- notices that erase themselves and the reply --------------------------
