@@ -115,17 +115,38 @@ TEST(PriceHistoryMenus, ModeMenuLayout) {
   Session s;
   Prepare(s, 12, 10);
   s.Run();
-  EXPECT_EQ(s.Text(10, 27, 29), "1) ENTER NUMBER FOR ONE STOCK");
-  EXPECT_EQ(s.Text(11, 27, 25), "2) ENTER RANGE OF NUMBERS");
-  EXPECT_EQ(s.Text(12, 27, 31), "3) ENTER SELECTED STOCK NUMBERS");
-  EXPECT_EQ(s.Text(13, 27, 25), "4) EXIT BACK TO MAIN MENU");
-  EXPECT_EQ(s.Text(16, 28, 25), "ENTER DESIRED SELECTION: ");
-  EXPECT_EQ(s.At(10, 27).fg, 7);
   // The standard window's frame, one cell outside rows 10..14, columns 17..64;
   // the rest of the screen is cleared.
+  EXPECT_TRUE(ScreenShows(s, 1, 25, R"(
+
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║          1) ENTER NUMBER FOR ONE STOCK         ║
+               ║          2) ENTER RANGE OF NUMBERS             ║
+               ║          3) ENTER SELECTED STOCK NUMBERS       ║
+               ║          4) EXIT BACK TO MAIN MENU             ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                           ENTER DESIRED SELECTION:
+
+
+
+
+
+
+
+
+
+)"));
+  EXPECT_EQ(s.At(10, 27).fg, 7);
   EXPECT_NE(s.At(9, 16).ch, ' ');
   EXPECT_NE(s.At(15, 65).ch, ' ');
-  EXPECT_EQ(s.Row(3), "");
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
   EXPECT_EQ(s.rs->con.CursorColumn(), 53);
   EXPECT_EQ(s.rs->ReplyColumn, 53);
