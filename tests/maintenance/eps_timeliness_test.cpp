@@ -7,6 +7,7 @@
 
 #include "base/conversions.h"
 #include "support/maintenance_bench.h"
+#include "support/screen_picture.h"
 
 namespace tarvex {
 namespace {
@@ -94,10 +95,23 @@ TEST(EpsAndTimeliness, EpsEntries) {
       Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kOne));
       EXPECT_FALSE(s.Run({"1", "9", k.typed, ENTER}));
-      EXPECT_EQ(s.Row(22), Spaces(33) + "ENTER AGAIN");
       EXPECT_EQ(s.backend.bells, 1);
-      EXPECT_EQ(s.Text(11, 17, 48), Spaces(2) + "ENTER EPS FOR ALPHA: 45 NEW: " + Spaces(17));
-      EXPECT_EQ(s.Text(12, 17, 48), Spaces(48));
+      EXPECT_TRUE(ScreenShows(s, 9, 22, R"(
+               ╓────────────────────────────────────────────────╖
+               ║                                                ║
+               ║  ENTER EPS FOR ALPHA: 45 NEW:                  ║
+               ║                                                ║
+               ║                                                ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+
+
+
+
+
+
+                                 ENTER AGAIN
+)"));
       EXPECT_EQ(s.rs->list.EpsRank[1], 45);
     }
     Session s(PauseScreens::kKeep);
