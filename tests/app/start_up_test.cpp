@@ -121,9 +121,23 @@ TEST(MainMenu, OtherKeysAreErasedEnterRewritesThePrompt) {
   // ENTER is echoed: on row 24 it scrolls, then the prompt is written again.
   Session t;
   t.Run({ENTER, ENTER});
-  EXPECT_EQ(t.Text(23, 25, static_cast<int>(kPrompt.size())), kPrompt);
-  EXPECT_EQ(t.Text(24, 25, static_cast<int>(kPrompt.size())), kPrompt);
-  EXPECT_EQ(t.Text(11, 23, 18), "[TARVEX MAIN MENU]");  // scrolled up one row
+  // The menu scrolled up one row.
+  EXPECT_TRUE(ScreenShows(t, 11, 24, R"(
+                     ╔[TARVEX MAIN MENU]═══════════════════╗
+                     ║  0 - UPDATE MARKET INDICATORS       ║
+                     ║  1 - ADD,DELETE-EDIT MENU           ║
+                     ║  2 - UPDATE STOCK PRICES            ║
+                     ║  3 - GRAPH STOCK PERFORMANCE        ║
+                     ║  4 - HIGH - LOW - LAST              ║
+                     ║  5 - BUY/SELL ANALYSIS              ║
+                     ║  6 - SORT STOCKS                    ║
+                     ║  7 - PRINT PRICE HISTORY            ║
+                     ║  8 - SWITCH/PRINT STOCK LIST        ║
+                     ║  9 - ENTER/UPDATE EPS & TIMELINESS  ║
+                     ╚═════════════════════════════════════╝
+                        ENTER CHOICE (<ESCAPE> TO EXIT):
+                        ENTER CHOICE (<ESCAPE> TO EXIT):
+)"));
 }
 
 TEST(MainMenu, EscapeEndsTheProgramWithoutSaving) {

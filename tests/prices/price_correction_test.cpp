@@ -307,8 +307,13 @@ TEST(EditPeriodPrices, EnterAtTheNewPriceChangesNothing) {
   Session s;
   s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
   Edit(s, {"2", ENTER, "n", ENTER});
-  EXPECT_EQ(s.Text(17, 20, 50), std::string(50, ' '));
-  EXPECT_EQ(s.Text(19, 20, 50), std::string(50, ' '));
+  EXPECT_TRUE(ScreenShows(s, 15, 19, R"(
+                        SELECT STOCK TO BE EDITED: 2
+
+
+
+
+)"));
   EXPECT_EQ(s.rs->list.PriceTable, SplitList().PriceTable);
   EXPECT_FALSE(s.rs->PricesChanged);
   // The table stays; the selection is asked again.

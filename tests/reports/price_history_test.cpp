@@ -228,9 +228,19 @@ TEST(PriceHistoryMenus, BadSelectionsReturnToTheModeMenu) {
     Session s;
     Prepare(s, 12, 10);
     s.Run({c.mode, ENTER, c.line, ENTER});
-    EXPECT_EQ(s.Text(10, 27, 29), "1) ENTER NUMBER FOR ONE STOCK") << c.line;
-    EXPECT_EQ(s.Text(16, 28, 25), "ENTER DESIRED SELECTION: ") << c.line;
-    EXPECT_EQ(s.Row(18), "") << c.line;
+    SCOPED_TRACE(c.line);
+    EXPECT_TRUE(ScreenShows(s, 9, 18, R"(
+               ╓────────────────────────────────────────────────╖
+               ║          1) ENTER NUMBER FOR ONE STOCK         ║
+               ║          2) ENTER RANGE OF NUMBERS             ║
+               ║          3) ENTER SELECTED STOCK NUMBERS       ║
+               ║          4) EXIT BACK TO MAIN MENU             ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                           ENTER DESIRED SELECTION:
+
+
+)"));
     ASSERT_FALSE(s.backend.pauses.empty());
     EXPECT_EQ(s.backend.pauses.back(), 1500) << c.line;
     EXPECT_EQ(s.Printer(), "");
