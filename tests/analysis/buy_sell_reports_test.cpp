@@ -13,6 +13,7 @@
 #include "session/list_load_save.h"
 #include "store/list_file.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -21,8 +22,6 @@ namespace {
 using namespace tarvex::testing;
 
 const std::string kCrLf = "\r\n";
-const std::string kFirstHeader =
-    "STOCK NAME           ACTION     TIME    PROJ     MEAN    LAST PRICE    BETA";
 const std::string kHeader =
     "STOCK NAME           ACTION     TIME    PROJ     MEAN    LAST PRICE     BETA";
 const std::string kUnderline =
@@ -168,9 +167,21 @@ TEST(BuySellScreen, RowsColumnsAndColours) {
   s.rs->analysis.ActionText[6] = "SELL";
   s.Run({"1", "5", "1", ENTER});
 
-  EXPECT_EQ(s.Row(1), Line({{27, "STOCK BUY/SELL ANALYSIS"}}));
-  EXPECT_EQ(s.Row(4), kFirstHeader);
-  EXPECT_EQ(s.Row(5), kUnderline);
+  EXPECT_TRUE(ScreenShows(s, 1, 13, R"(
+                          STOCK BUY/SELL ANALYSIS
+
+
+STOCK NAME           ACTION     TIME    PROJ     MEAN    LAST PRICE    BETA
+----------           ------     ----   -------   ----    ----------    -----
+FLAT                 HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+DROP                 SELL         4   --  0.00   19.00     10.00        5.50
+FALL                 BUY          3   --  0.00   28.33     20.00       10.90
+THREE                HOLD/WAIT    0   S$ 34.63   20.00     20.00         NA
+WIDE SWING CORP      SELL         3   --  0.00  143.57      1.00       %107.20
+NONE                 NO PRICES
+
+Press RETURN for (Menu); F1 for (Form Feed)
+)"));
   ExpectRowColour(s, 4, 75, 14);
   ExpectRowColour(s, 5, 76, 14);
   const std::vector<std::pair<std::string, int>> rows = {
@@ -178,11 +189,8 @@ TEST(BuySellScreen, RowsColumnsAndColours) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = 6 + static_cast<int>(i);
     SCOPED_TRACE("row " + std::to_string(row));
-    EXPECT_EQ(s.Row(row), rows[i].first);
     ExpectRowColour(s, row, static_cast<int>(rows[i].first.size()), rows[i].second);
   }
-  EXPECT_EQ(s.Row(12), "");
-  EXPECT_EQ(s.Row(13), kClosing);
   ExpectRowColour(s, 13, static_cast<int>(kClosing.size()), 7);
   EXPECT_EQ(s.rs->con.CursorRow(), 13);
   EXPECT_EQ(s.rs->con.CursorColumn(), static_cast<int>(kClosing.size()) + 1);
@@ -219,11 +227,6 @@ std::vector<Stock> FlatStocks(int n) {
   return stocks;
 }
 
-std::string FlatRow(int i) {
-  return Line({{1, "FLAT " + std::to_string(i)}, {22, "HOLD/WAIT"}, {34, " 3 "},
-               {39, "--  0.00"}, {49, " 20.00"}, {59, " 20.00"}, {72, "  NA"}});
-}
-
 TEST(BuySellScreen, SixteenStocksMakeTwoPages) {
   std::vector<Stock> stocks = FlatStocks(15);
   stocks.push_back(kFall);
@@ -232,12 +235,32 @@ TEST(BuySellScreen, SixteenStocksMakeTwoPages) {
   Session first;
   first.WriteFile("DATA1.LIS", file);
   first.Run({"1", "5", "1", ENTER});
-  EXPECT_EQ(first.Row(4), kFirstHeader);
-  for (int i = 1; i <= 15; ++i) EXPECT_EQ(first.Row(5 + i), FlatRow(i));
-  EXPECT_EQ(first.Row(21), "");
-  EXPECT_EQ(first.Row(22), "PRESS ANY KEY TO CONTINUE.");
+  EXPECT_TRUE(ScreenShows(first, 1, 23, R"(
+                          STOCK BUY/SELL ANALYSIS
+
+
+STOCK NAME           ACTION     TIME    PROJ     MEAN    LAST PRICE    BETA
+----------           ------     ----   -------   ----    ----------    -----
+FLAT 1               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 2               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 3               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 4               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 5               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 6               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 7               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 8               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 9               HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 10              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 11              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 12              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 13              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 14              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 15              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+
+PRESS ANY KEY TO CONTINUE.
+
+)"));
   ExpectRowColour(first, 22, 26, 14);
-  EXPECT_EQ(first.Row(23), "");
   EXPECT_EQ(first.rs->con.CursorRow(), 22);
   EXPECT_EQ(first.rs->con.CursorColumn(), 27);
   EXPECT_TRUE(first.rs->con.Screen().cursorVisible);
@@ -245,16 +268,35 @@ TEST(BuySellScreen, SixteenStocksMakeTwoPages) {
   Session second;
   second.WriteFile("DATA1.LIS", file);
   second.Run({"1", "5", "1", ENTER, " "});
-  for (int r = 1; r <= 3; ++r) EXPECT_EQ(second.Row(r), "");
-  EXPECT_EQ(second.Row(4), kHeader);
+  EXPECT_TRUE(ScreenShows(second, 1, 25, R"(
+
+
+
+STOCK NAME           ACTION     TIME    PROJ     MEAN    LAST PRICE     BETA
+----------           ------     ----   -------   ----    ----------    -----
+FALL                 BUY          3   --  0.00   28.33     20.00       10.90
+
+Press RETURN for (Menu); F1 for (Form Feed)
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)"));
   ExpectRowColour(second, 4, 76, 14);
-  EXPECT_EQ(second.Row(5), kUnderline);
-  EXPECT_EQ(second.Row(6), Line({{1, "FALL"}, {22, "BUY"}, {34, " 3 "}, {39, "--  0.00"},
-                                 {49, " 28.33"}, {59, " 20.00"}, {72, "10.90"}}));
   ExpectRowColour(second, 6, 76, 9);
-  EXPECT_EQ(second.Row(7), "");
-  EXPECT_EQ(second.Row(8), kClosing);
-  for (int r = 9; r <= 25; ++r) EXPECT_EQ(second.Row(r), "");
 }
 
 TEST(BuySellScreen, FifteenStocksStillBreakThePage) {
@@ -262,16 +304,21 @@ TEST(BuySellScreen, FifteenStocksStillBreakThePage) {
   Session first;
   first.WriteFile("DATA1.LIS", file);
   first.Run({"1", "5", "1", ENTER});
-  EXPECT_EQ(first.Row(20), FlatRow(15));
-  EXPECT_EQ(first.Row(22), "PRESS ANY KEY TO CONTINUE.");
+  EXPECT_TRUE(ScreenShows(first, 20, 22, R"(
+FLAT 15              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+
+PRESS ANY KEY TO CONTINUE.
+)"));
 
   Session second;
   second.WriteFile("DATA1.LIS", file);
   second.Run({"1", "5", "1", ENTER, "k"});
-  EXPECT_EQ(second.Row(4), kHeader);
-  EXPECT_EQ(second.Row(5), kUnderline);
-  EXPECT_EQ(second.Row(6), "");
-  EXPECT_EQ(second.Row(7), kClosing);
+  EXPECT_TRUE(ScreenShows(second, 4, 7, R"(
+STOCK NAME           ACTION     TIME    PROJ     MEAN    LAST PRICE     BETA
+----------           ------     ----   -------   ----    ----------    -----
+
+Press RETURN for (Menu); F1 for (Form Feed)
+)"));
 }
 
 TEST(BuySellScreen, ThirtyStocksFillBothPages) {
@@ -279,9 +326,25 @@ TEST(BuySellScreen, ThirtyStocksFillBothPages) {
   Session s;
   s.WriteFile("DATA1.LIS", file);
   s.Run({"1", "5", "1", ENTER, ENTER});
-  for (int i = 16; i <= 30; ++i) EXPECT_EQ(s.Row(i - 10), FlatRow(i));
-  EXPECT_EQ(s.Row(21), "");
-  EXPECT_EQ(s.Row(22), kClosing);
+  EXPECT_TRUE(ScreenShows(s, 6, 22, R"(
+FLAT 16              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 17              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 18              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 19              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 20              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 21              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 22              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 23              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 24              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 25              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 26              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 27              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 28              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 29              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+FLAT 30              HOLD/WAIT    3   --  0.00   20.00     20.00         NA
+
+Press RETURN for (Menu); F1 for (Form Feed)
+)"));
 }
 
 TEST(BuySellScreen, ListWithoutPeriodsGivesTheNotice) {

@@ -12,6 +12,7 @@
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
 #include "support/sample_list.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -22,7 +23,6 @@ using namespace tarvex::testing;
 const std::string kMenuPrompt = "ENTER CHOICE (<ESCAPE> TO EXIT): ";
 const std::string kSaving = "     SAVING DATA    ";
 const std::string kTitle = "STOCK MARKET BULL/BEAR INDICATOR ----- DATE: ";
-const std::string kNote = "ABOVE LINE IS BULLISH, BELOW LINE IS BEARISH";
 const std::string kKeyHint = "Press F1 for Form Feed, ENTER to go to Menu";
 const std::string kNeutral = "INDICATORS ARE NEUTRAL----USE SELECTIVE INVESTMENT";
 const std::string kExtreme = "INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED";
@@ -104,11 +104,25 @@ TEST(UpdateScreen, TextsWindowAndFirstPrompt) {
   Session s;
   s.WriteFile("DATA1.LIS", ListFile(12, {1, 2}, {4800, 0, 0, 0}));
   s.Run({"1", "0"});
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(2), Blanks(24) + "UPDATE STOCK MARKET INDICATORS");
-  EXPECT_EQ(s.Row(3), "");
-  EXPECT_EQ(s.Row(4), "");
-  EXPECT_EQ(s.Row(5), Blanks(24) + "ENTER 0 TO SHOW PREVIOUS ANALYSIS");
+  // The standard window: rows 9..15, columns 16..65, double sides; the
+  // first prompt on row 12.
+  EXPECT_TRUE(ScreenShows(s, 1, 15, R"(
+
+                        UPDATE STOCK MARKET INDICATORS
+
+
+                        ENTER 0 TO SHOW PREVIOUS ANALYSIS
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║                                                ║
+               ║                                                ║
+               ║    INVESTOR'S DAILY 6000 (FRI. CLOSE):         ║
+               ║                                                ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+)"));
   EXPECT_EQ(s.At(2, 25).fg, 7);
   EXPECT_EQ(s.At(2, 25).bg, 0);
   // The standard window: rows 9..15, columns 16..65, double sides.
@@ -117,7 +131,6 @@ TEST(UpdateScreen, TextsWindowAndFirstPrompt) {
   EXPECT_EQ(s.At(15, 16).ch, 211);
   EXPECT_EQ(s.At(15, 65).ch, 189);
   EXPECT_EQ(s.At(11, 16).ch, 186);
-  EXPECT_EQ(s.Text(12, 17, 4), "    ");
   EXPECT_EQ(s.Text(12, 21, 36), kPrompts[0]);
   EXPECT_EQ(s.rs->con.CursorRow(), 12);
   EXPECT_EQ(s.rs->con.CursorColumn(), 57);
@@ -240,25 +253,38 @@ TEST(Chart, ScaleLinePointsAndKeyHint) {
   s.WriteFile("DATA1.LIS", ListFile(12, readings, {4800, 0, 0, 0}));
   s.Run({"1", "0", ENTER});
 
-  EXPECT_EQ(s.Row(1), Blanks(13) + kTitle + "06/20/88");
-  EXPECT_EQ(s.Row(2), Blanks(14) + kNote);
-  for (int k = 0; k <= 10; ++k) EXPECT_EQ(s.Text(18 - k, 1, 3), PlainNumber(k - 5)) << k;
-  EXPECT_EQ(s.Text(18, 1, 3), "-5 ");
-  EXPECT_EQ(s.Text(13, 1, 3), " 0 ");
-  EXPECT_EQ(s.Text(8, 1, 3), " 5 ");
-  // The zero line: columns 1..76, its start under the scale's 0 and the
-  // reading of 0 in column 10.
-  EXPECT_EQ(s.Text(13, 4, 6), "------");
-  EXPECT_EQ(s.Text(13, 11, 66), std::string(66, '-'));
-  EXPECT_EQ(s.Text(13, 77, 4), "    ");
+  // The scale from 5 down to -5; the zero line in columns 1..76, its start
+  // under the scale's 0 and the reading of 0 in column 10.
+  EXPECT_TRUE(ScreenShows(s, 1, 23, R"(
+             STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 06/20/88
+              ABOVE LINE IS BULLISH, BELOW LINE IS BEARISH
+
+
+
+
+
+ 5            *
+ 4           *
+ 3          *
+ 2         *
+ 1        *
+ 0 ------*------------------------------------------------------------------
+-1      *
+-2     *
+-3    *
+-4   *
+-5  *
+
+
+
+              INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED
+                  Press F1 for Form Feed, ENTER to go to Menu
+)"));
   for (int k = 1; k <= 11; ++k) {
     const int row = 13 - (k - 6);
     EXPECT_EQ(s.At(row, k + 4).ch, '*') << k;
   }
   EXPECT_EQ(StarsOnScreen(s), 11);
-  for (int r : {3, 4, 5, 6, 7, 19, 20, 21}) EXPECT_EQ(s.Row(r), "") << r;
-  EXPECT_EQ(s.Row(22), Blanks(14) + kExtreme);
-  EXPECT_EQ(s.Row(23), Blanks(18) + kKeyHint);
   EXPECT_EQ(s.rs->con.CursorRow(), 23);
   EXPECT_EQ(s.rs->con.CursorColumn(), 62);
 }

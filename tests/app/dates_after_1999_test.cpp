@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -74,8 +75,9 @@ TEST(DatesAfter1999, AFullListOf2026GetsTheWeekOfChristmas) {
     EnterWeek(chart, typed);
     EXPECT_FALSE(chart.Run());
     EXPECT_EQ(chart.rs->LastDateText, typed);
-    EXPECT_EQ(chart.Row(1), std::string(13, ' ') +
-                                "STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 12/25/26");
+    EXPECT_TRUE(ScreenShows(chart, 1, 1, R"(
+             STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 12/25/26
+)"));
 
     // The same week with ENTER at the chart: saved, then the main menu.
     Session s;

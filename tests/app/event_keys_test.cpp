@@ -8,6 +8,7 @@
 #include "session/list_load_save.h"
 #include "support/load_back.h"
 #include "support/sample_list.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -176,7 +177,9 @@ TEST(InputListForm, PrinterFailureStopsTheFormWithTheNotice) {
   ASSERT_GE(s.backend.pauses.size(), 2u);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
   const auto& notice = s.backend.pauseScreens[s.backend.pauseScreens.size() - 2];
-  EXPECT_EQ(notice.RowText(1), std::string(31, ' ') + "NO STOCKS IN LIST" + std::string(32, ' '));
+  EXPECT_TRUE(ScreenShows(notice, 1, 1, R"(
+                               NO STOCKS IN LIST
+)"));
   EXPECT_EQ(s.backend.pauseScreens.back().RowText(25).substr(0, 37),
             "PRINTER NOT READY: NOT A REGULAR FILE");
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -30,9 +31,11 @@ TEST(StartUp, TitleThenFirstSelectionKeepsTheName) {
   // The first selection does not clear the screen: the name stays.
   EXPECT_EQ(s.Text(10, 35, 6), "TARVEX");
   EXPECT_EQ(s.At(10, 35).fg, 14);
-  EXPECT_EQ(s.Row(16), std::string(20, ' ') + "Press key F2 to print stock input list");
-  EXPECT_EQ(s.Row(17), std::string(20, ' ') + "YOU ARE PRESENTLY IN STOCK LIST #  0");
-  EXPECT_EQ(s.RawRow(18).substr(20, 40), "WHICH STOCK LIST DO YOU WANT (1,2,OR 3) ");
+  EXPECT_TRUE(ScreenShows(s, 16, 18, R"(
+                    Press key F2 to print stock input list
+                    YOU ARE PRESENTLY IN STOCK LIST #  0
+                    WHICH STOCK LIST DO YOU WANT (1,2,OR 3)
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 18);
   EXPECT_EQ(s.rs->con.CursorColumn(), 61);
 }
@@ -74,7 +77,9 @@ TEST(ListSelection, EnterShowsTheMenuWithAnEmptyList) {
   EXPECT_EQ(s.Text(24, 25, static_cast<int>(kPrompt.size())), kPrompt);
   EXPECT_EQ(s.At(24, 25).fg, 14);
   // The overview shows the bare numbers.
-  EXPECT_EQ(s.Row(1), "     1" + std::string(24, ' ') + "11" + std::string(23, ' ') + "21");
+  EXPECT_TRUE(ScreenShows(s, 1, 1, R"(
+     1                        11                       21
+)"));
 }
 
 TEST(ListSelection, MissingFileGivesTheNoticeAndTheMenu) {
@@ -116,9 +121,23 @@ TEST(MainMenu, OtherKeysAreErasedEnterRewritesThePrompt) {
   // ENTER is echoed: on row 24 it scrolls, then the prompt is written again.
   Session t;
   t.Run({ENTER, ENTER});
-  EXPECT_EQ(t.Text(23, 25, static_cast<int>(kPrompt.size())), kPrompt);
-  EXPECT_EQ(t.Text(24, 25, static_cast<int>(kPrompt.size())), kPrompt);
-  EXPECT_EQ(t.Text(11, 23, 18), "[TARVEX MAIN MENU]");  // scrolled up one row
+  // The menu scrolled up one row.
+  EXPECT_TRUE(ScreenShows(t, 11, 24, R"(
+                     ╔[TARVEX MAIN MENU]═══════════════════╗
+                     ║  0 - UPDATE MARKET INDICATORS       ║
+                     ║  1 - ADD,DELETE-EDIT MENU           ║
+                     ║  2 - UPDATE STOCK PRICES            ║
+                     ║  3 - GRAPH STOCK PERFORMANCE        ║
+                     ║  4 - HIGH - LOW - LAST              ║
+                     ║  5 - BUY/SELL ANALYSIS              ║
+                     ║  6 - SORT STOCKS                    ║
+                     ║  7 - PRINT PRICE HISTORY            ║
+                     ║  8 - SWITCH/PRINT STOCK LIST        ║
+                     ║  9 - ENTER/UPDATE EPS & TIMELINESS  ║
+                     ╚═════════════════════════════════════╝
+                        ENTER CHOICE (<ESCAPE> TO EXIT):
+                        ENTER CHOICE (<ESCAPE> TO EXIT):
+)"));
 }
 
 TEST(MainMenu, EscapeEndsTheProgramWithoutSaving) {
@@ -131,8 +150,17 @@ TEST(MainMenu, EscapeEndsTheProgramWithoutSaving) {
 TEST(MainMenu, ChoiceEightReturnsToAClearedSelection) {
   Session s;
   s.Run({ENTER, "8"});
-  EXPECT_EQ(s.Row(10), "");  // cleared: the name is gone
-  EXPECT_EQ(s.Row(17), std::string(20, ' ') + "YOU ARE PRESENTLY IN STOCK LIST #  0");
+  // Cleared: the name on row 10 is gone.
+  EXPECT_TRUE(ScreenShows(s, 10, 17, R"(
+
+
+
+
+
+
+                    Press key F2 to print stock input list
+                    YOU ARE PRESENTLY IN STOCK LIST #  0
+)"));
 }
 
 TEST(MainMenu, TenThousandRoundTripsRunInConstantStack) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/notice_bench.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -44,11 +44,32 @@ TEST(TypicalWeek, PricesFiguresChartSaveAndReload) {
   chart.WriteFile("DATA1.LIS", UnsavedFile(before));
   chart.Keys(toChart);
   EXPECT_FALSE(chart.Run());
-  EXPECT_EQ(chart.Row(1), std::string(13, ' ') +
-                              "STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87");
-  EXPECT_EQ(chart.Text(8, 5, 1), "*");  // the first reading, 5
-  EXPECT_EQ(chart.Text(22, 15, 55), "INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED");
-  EXPECT_EQ(chart.Text(23, 19, 43), "Press F1 for Form Feed, ENTER to go to Menu");
+  // The first reading, 5, is the star on row 8.
+  EXPECT_TRUE(ScreenShows(chart, 1, 23, R"(
+             STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87
+              ABOVE LINE IS BULLISH, BELOW LINE IS BEARISH
+
+
+
+
+
+ 5  *
+ 4
+ 3
+ 2
+ 1
+ 0 -------------------------------------------------------------------------
+-1
+-2
+-3
+-4
+-5
+
+
+
+              INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED
+                  Press F1 for Form Feed, ENTER to go to Menu
+)"));
   // Nothing is saved before the chart is left.
   EXPECT_EQ(chart.ReadFile("DATA1.LIS"), UnsavedFile(before));
 
@@ -118,28 +139,28 @@ TEST(TypicalWeek, TheNextWeekInTheSameRunSavesWithoutTheFigures) {
 TEST(TypicalWeek, AFailureInTheFiguresEndsInTheImportsClosingStep) {
   StockList before;
   FillFixture(before, 3, 10);
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", UnsavedFile(before));
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", UnsavedFile(before));
   const std::vector<std::string> keys = {"1",   "2",   "1", ENTER, "1/13/87", ENTER, ENTER, "7",
                                          ENTER, "8",   ENTER, "9", ENTER,     "5000", ENTER, "1E39",
                                          ENTER};
-  Type(b.backend, keys);
-  EXPECT_FALSE(RunProgramOn(b.rs));
+  b.Keys(keys);
+  EXPECT_FALSE(b.Run());
 
   bool dataError = false;
   bool inputComplete = false;
-  for (const ScreenModel& screen : b.backend.atPause) {
-    dataError = dataError || NoticeBench::Text(screen, 18, 31, 21) == "    DATA ERROR       ";
+  for (const ScreenModel& screen : b.backend.pauseScreens) {
+    dataError = dataError || Session::Text(screen, 18, 31, 21) == "    DATA ERROR       ";
     inputComplete = inputComplete ||
-                    NoticeBench::Text(screen, 18, 28, 30) == "     INPUT COMPLETE           ";
+                    Session::Text(screen, 18, 28, 30) == "     INPUT COMPLETE           ";
   }
   EXPECT_TRUE(dataError);
   EXPECT_TRUE(inputComplete);
   EXPECT_EQ(b.backend.bells, 1);
   EXPECT_EQ(b.Text(1, 28, 25), "UPDATE STOCK PRICES FOR: ");
   EXPECT_EQ(b.Text(15, 26, 27), "SELECT STOCK TO BE UPDATED:");
-  EXPECT_TRUE(b.rs.PricesChanged);
-  EXPECT_EQ(b.session.ReadFile("DATA1.LIS"), UnsavedFile(before));
+  EXPECT_TRUE(b.rs->PricesChanged);
+  EXPECT_EQ(b.ReadFile("DATA1.LIS"), UnsavedFile(before));
 
   // The same week again, with ENTER at the import's stock list.
   Session again;

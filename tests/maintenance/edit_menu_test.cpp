@@ -4,6 +4,7 @@
 
 #include "support/maintenance_bench.h"
 #include "support/sample_list.h"
+#include "support/screen_picture.h"
 
 namespace tarvex {
 namespace {
@@ -15,26 +16,45 @@ std::string ThreeStocks() {
 }
 
 TEST(EditMenu, Screen) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ThreeStocks());
   EXPECT_FALSE(s.Run({"1", "1"}));
 
-  EXPECT_EQ(s.Row(1), std::string(34, ' ') + "EDIT MENU");
+  // The standard window, interior rows 10..14, columns 17..64, and
+  // nothing of the main menu left.
+  EXPECT_TRUE(ScreenShows(s, 1, 24, R"(
+                                  EDIT MENU
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║             1)  ADD NEW STOCK NAME             ║
+               ║             2)  DELETE STOCK                   ║
+               ║             3)  EDIT STOCK NAME                ║
+               ║             4)  EDIT DATES                     ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                            ENTER DESIRED NUMBER:
+
+
+
+
+
+
+
+
+)"));
   EXPECT_EQ(s.At(1, 35).fg, 14);
   EXPECT_EQ(s.At(1, 35).bg, 0);
-  // The standard window: interior rows 10..14, columns 17..64.
   EXPECT_EQ(s.At(9, 16).ch, 214);  // double sides, single top
   EXPECT_EQ(s.At(15, 65).ch, 189);
-  EXPECT_EQ(s.Text(10, 30, 22), "1)  ADD NEW STOCK NAME");
-  EXPECT_EQ(s.Text(11, 30, 16), "2)  DELETE STOCK");
-  EXPECT_EQ(s.Text(12, 30, 19), "3)  EDIT STOCK NAME");
-  EXPECT_EQ(s.Text(13, 30, 14), "4)  EDIT DATES");
   EXPECT_EQ(s.At(10, 30).fg, 7);
-  EXPECT_EQ(s.Row(16), std::string(28, ' ') + "ENTER DESIRED NUMBER:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 16);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 51);
-  // Nothing of the main menu is left.
-  EXPECT_EQ(s.Row(24), "");
+  EXPECT_EQ(s.rs->con.CursorRow(), 16);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 51);
 }
 
 TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
@@ -54,7 +74,7 @@ TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("answer " + k.answer);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ThreeStocks());
     EXPECT_FALSE(s.Run({"1", "1", k.answer, ENTER}));
     EXPECT_NE(s.Row(k.row).find(k.text), std::string::npos) << s.Row(k.row);
@@ -62,7 +82,7 @@ TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
   }
   for (const std::string answer : {"", "0", "0.9", "4.1", "5", "-1", "X", "1E3"}) {
     SCOPED_TRACE("answer " + answer);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ThreeStocks());
     EXPECT_FALSE(s.Run({"1", "1", answer, ENTER}));
     EXPECT_TRUE(s.InMainMenu());

@@ -7,6 +7,7 @@
 
 #include "base/conversions.h"
 #include "support/maintenance_bench.h"
+#include "support/screen_picture.h"
 
 namespace tarvex {
 namespace {
@@ -40,7 +41,7 @@ const std::vector<Stock> kOne = {{"ALPHA", 45, 4}};
 std::string Spaces(int n) { return std::string(n, ' '); }
 
 TEST(EpsAndTimeliness, ScreenAndPrompts) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kThree));
   EXPECT_FALSE(s.Run({"1", "9"}));
   EXPECT_EQ(s.Row(4), Spaces(22) + "PRESS <ENTER> TO KEEP SAME VALUE");
@@ -56,19 +57,19 @@ TEST(EpsAndTimeliness, ScreenAndPrompts) {
   EXPECT_EQ(s.At(11, 32).bg, 0);
   EXPECT_EQ(s.At(11, 47).fg, 7);
   EXPECT_EQ(s.At(11, 47).bg, 0);
-  EXPECT_EQ(s.rs.con.CursorRow(), 11);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 57);
+  EXPECT_EQ(s.rs->con.CursorRow(), 11);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 57);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kThree));
   EXPECT_FALSE(t.Run({"1", "9", ENTER}));
   EXPECT_EQ(t.Text(12, 17, 34), Spaces(8) + "ENTER TIMELINESS: B  NEW: ");
-  EXPECT_EQ(t.rs.con.CursorRow(), 12);
-  EXPECT_EQ(t.rs.con.CursorColumn(), 51);
+  EXPECT_EQ(t.rs->con.CursorRow(), 12);
+  EXPECT_EQ(t.rs->con.CursorColumn(), 51);
 
   // The next stock's prompts replace the longer ones of the first; a
   // timeliness never entered shows as nothing.
-  ListSession u;
+  Session u(PauseScreens::kKeep);
   u.WriteFile("DATA1.LIS", ListOf(kThree));
   EXPECT_FALSE(u.Run({"1", "9", "50", ENTER, "a", ENTER, ENTER}));
   EXPECT_EQ(u.Text(11, 17, 48), Spaces(2) + "ENTER EPS FOR BRAVO: 0 NEW: " + Spaces(18));
@@ -91,16 +92,29 @@ TEST(EpsAndTimeliness, EpsEntries) {
     SCOPED_TRACE("EPS [" + k.typed + "]");
     if (!k.accepted) {
       // The refusal: "ENTER AGAIN", a beep and the same prompt with the old value.
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kOne));
       EXPECT_FALSE(s.Run({"1", "9", k.typed, ENTER}));
-      EXPECT_EQ(s.Row(22), Spaces(33) + "ENTER AGAIN");
       EXPECT_EQ(s.backend.bells, 1);
-      EXPECT_EQ(s.Text(11, 17, 48), Spaces(2) + "ENTER EPS FOR ALPHA: 45 NEW: " + Spaces(17));
-      EXPECT_EQ(s.Text(12, 17, 48), Spaces(48));
-      EXPECT_EQ(s.rs.list.EpsRank[1], 45);
+      EXPECT_TRUE(ScreenShows(s, 9, 22, R"(
+               ╓────────────────────────────────────────────────╖
+               ║                                                ║
+               ║  ENTER EPS FOR ALPHA: 45 NEW:                  ║
+               ║                                                ║
+               ║                                                ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+
+
+
+
+
+
+                                 ENTER AGAIN
+)"));
+      EXPECT_EQ(s.rs->list.EpsRank[1], 45);
     }
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf(kOne));
     if (k.accepted) {
       EXPECT_FALSE(s.Run({"1", "9", k.typed, ENTER, ENTER}));
@@ -117,12 +131,12 @@ TEST(EpsAndTimeliness, EpsEntries) {
 
 TEST(EpsAndTimeliness, EnterAgainStaysUntilTheTimelinessIsTyped) {
   const std::vector<Stock> two = {{"ALPHA", 45, 4}, {"BRAVO", 10, 2}};
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(two));
   EXPECT_FALSE(s.Run({"1", "9", "0.5", ENTER, "50", ENTER}));
   EXPECT_EQ(s.Row(22), Spaces(33) + "ENTER AGAIN");
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(two));
   EXPECT_FALSE(t.Run({"1", "9", "0.5", ENTER, "50", ENTER, ENTER}));
   EXPECT_EQ(t.Row(22), "");
@@ -148,11 +162,11 @@ TEST(EpsAndTimeliness, TimelinessEntries) {
   for (const Case& k : cases) {
     SCOPED_TRACE("timeliness [" + k.typed + "]");
     if (k.outcome != Outcome::Stored) {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kOne));
       EXPECT_FALSE(s.Run({"1", "9", ENTER, k.typed, ENTER}));
       EXPECT_EQ(s.backend.bells, 1);
-      EXPECT_EQ(s.rs.list.Timeliness[1], 4);
+      EXPECT_EQ(s.rs->list.Timeliness[1], 4);
       if (k.outcome == Outcome::Refused) {
         EXPECT_EQ(s.Row(22), Spaces(33) + "ENTER AGAIN");
         // The row is cleared and the prompt shows the old letter again.
@@ -163,10 +177,10 @@ TEST(EpsAndTimeliness, TimelinessEntries) {
         EXPECT_EQ(s.Text(12, 17, 34 + Length(k.typed)),
                   Spaces(8) + "ENTER TIMELINESS: B  NEW: " + k.typed);
       }
-      EXPECT_EQ(s.rs.con.CursorRow(), 12);
-      EXPECT_EQ(s.rs.con.CursorColumn(), 51);
+      EXPECT_EQ(s.rs->con.CursorRow(), 12);
+      EXPECT_EQ(s.rs->con.CursorColumn(), 51);
     }
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf(kOne));
     if (k.outcome == Outcome::Stored) {
       EXPECT_FALSE(s.Run({"1", "9", ENTER, k.typed, ENTER}));
@@ -181,7 +195,7 @@ TEST(EpsAndTimeliness, TimelinessEntries) {
 }
 
 TEST(EpsAndTimeliness, EnterThroughoutChangesNothingButSaves) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kThree));
   EXPECT_FALSE(s.Run({"1", "9", ENTER, ENTER, ENTER, ENTER, ENTER, ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -196,7 +210,7 @@ TEST(EpsAndTimeliness, EnterThroughoutChangesNothingButSaves) {
 }
 
 TEST(EpsAndTimeliness, EveryStockInTurn) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kThree));
   EXPECT_FALSE(s.Run({"1", "9", "1", ENTER, "e", ENTER, "2", ENTER, "d", ENTER, "3.25", ENTER,
                       "Cc", ENTER}));
@@ -210,7 +224,7 @@ TEST(EpsAndTimeliness, EveryStockInTurn) {
 }
 
 TEST(EpsAndTimeliness, AListWithoutStocksIsSavedAtOnce) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({}));
   EXPECT_FALSE(s.Run({"1", "9"}));
   EXPECT_TRUE(s.InMainMenu());
@@ -221,7 +235,7 @@ TEST(EpsAndTimeliness, AListWithoutStocksIsSavedAtOnce) {
 TEST(EpsAndTimeliness, AStoredTimelinessWithoutALetterIsAFailure) {
   // A file can hold any number; one that has no letter ends the entry in
   // the main menu instead of reading past the letter table.
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   const std::string file = ListOf({{"ALPHA", 45, 7}});
   s.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(s.Run({"1", "9", ENTER}));

@@ -44,21 +44,21 @@ std::vector<float> DatesOf(const StockList& sl) {
 std::string Spaces(int n) { return std::string(n, ' '); }
 
 TEST(EditDates, Prompts) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListDated(kDates));
   EXPECT_FALSE(s.Run({"1", "1", "4", ENTER}));
   EXPECT_EQ(s.Row(13), Spaces(16) + "Enter date to be corrected in MM/DD/YY format");
   EXPECT_EQ(s.Row(14), Spaces(32) + "DATE:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 14);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 39);
+  EXPECT_EQ(s.rs->con.CursorRow(), 14);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 39);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListDated(kDates));
   EXPECT_FALSE(t.Run({"1", "1", "4", ENTER, "6/20/88", ENTER}));
   EXPECT_EQ(t.Row(14), Spaces(32) + "DATE: 6/20/88");
   EXPECT_EQ(t.Row(16), Spaces(25) + "ENTER CORRECT DATE :");
-  EXPECT_EQ(t.rs.con.CursorRow(), 16);
-  EXPECT_EQ(t.rs.con.CursorColumn(), 47);
+  EXPECT_EQ(t.rs->con.CursorRow(), 16);
+  EXPECT_EQ(t.rs->con.CursorColumn(), 47);
 }
 
 TEST(EditDates, TheFirstPeriodWithTheDateIsChanged) {
@@ -76,18 +76,18 @@ TEST(EditDates, TheFirstPeriodWithTheDateIsChanged) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed + " -> " + k.corrected);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     const std::string file = ListDated(kDates);
     s.WriteFile("DATA1.LIS", file);
     EXPECT_FALSE(s.Run({"1", "1", "4", ENTER, k.typed, ENTER, k.corrected, ENTER}));
     const ScreenModel& shown = s.AtLastPause(1000);
-    EXPECT_EQ(ListSession::Text(shown, 17, 30, 20), "DATE CHANGE COMPLETE");
+    EXPECT_EQ(Session::Text(shown, 17, 30, 20), "DATE CHANGE COMPLETE");
     EXPECT_EQ(s.Pauses(), std::vector<int>{1000});
     EXPECT_EQ(s.backend.bells, 0);
     EXPECT_TRUE(s.InMainMenu());
-    EXPECT_EQ(DatesOf(s.rs.list), k.dates);
-    EXPECT_EQ(s.rs.LastDateText, k.typed);
-    EXPECT_EQ(s.rs.list.PriceTable[1][2], 2) << "prices stay";
+    EXPECT_EQ(DatesOf(s.rs->list), k.dates);
+    EXPECT_EQ(s.rs->LastDateText, k.typed);
+    EXPECT_EQ(s.rs->list.PriceTable[1][2], 2) << "prices stay";
     // Not saved.
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
   }
@@ -109,19 +109,19 @@ TEST(EditDates, ADateNoPeriodCarriesIsNotFound) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed + " in " + std::to_string(k.dates.size()) + " periods");
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     const std::string file = ListDated(k.dates);
     s.WriteFile("DATA1.LIS", file);
     EXPECT_FALSE(s.Run({"1", "1", "4", ENTER, k.typed, ENTER}));
     const ScreenModel& shown = s.AtLastPause(1000);
-    EXPECT_EQ(ListSession::Text(shown, 17, 33, 14), "DATE NOT FOUND");
-    EXPECT_EQ(ListSession::Text(shown, 16, 1, 80), Spaces(80)) << "no second prompt";
+    EXPECT_EQ(Session::Text(shown, 17, 33, 14), "DATE NOT FOUND");
+    EXPECT_EQ(Session::Text(shown, 16, 1, 80), Spaces(80)) << "no second prompt";
     EXPECT_EQ(s.backend.bells, 1);
     EXPECT_TRUE(s.InMainMenu());
-    EXPECT_EQ(s.rs.LastDateText, k.typed);
+    EXPECT_EQ(s.rs->LastDateText, k.typed);
     StockList before;
     ASSERT_TRUE(TryLoad(file, before));
-    EXPECT_EQ(DatesOf(s.rs.list), DatesOf(before));
+    EXPECT_EQ(DatesOf(s.rs->list), DatesOf(before));
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
   }
 }
@@ -146,7 +146,7 @@ TEST(EditDates, ARefusedDateShowsItsNoticeThenTheMainMenu) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("first answer " + k.keys[0]);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     const std::string file = ListDated(kDates);
     s.WriteFile("DATA1.LIS", file);
     s.Keys({"1", "1", "4", ENTER});
@@ -157,8 +157,8 @@ TEST(EditDates, ARefusedDateShowsItsNoticeThenTheMainMenu) {
         << shown.RowText(k.noticeRow);
     EXPECT_EQ(s.Pauses(), std::vector<int>{1500}) << "no result pause";
     EXPECT_TRUE(s.InMainMenu());
-    EXPECT_EQ(DatesOf(s.rs.list), kDates);
-    EXPECT_EQ(s.rs.LastDateText, k.keys[0] == ENTER ? "" : k.keys[0]);
+    EXPECT_EQ(DatesOf(s.rs->list), kDates);
+    EXPECT_EQ(s.rs->LastDateText, k.keys[0] == ENTER ? "" : k.keys[0]);
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
   }
 }
@@ -176,15 +176,15 @@ TEST(EditDates, ARefusedDateIsErasedFromWhereTheAnswerBegins) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("answer row " + std::to_string(k.answerRow));
-    ListSession s;
-    StockList& sl = s.rs.list;
+    Session s(PauseScreens::kKeep);
+    StockList& sl = s.rs->list;
     sl.PeriodCount = 2;
     sl.PeriodDates[1] = 880620;
     sl.PeriodDates[2] = 880627;
     for (const std::string& key : k.keys) s.Keys({key});
-    s.rs.con.ClearScreen();
-    EditPeriodDates(s.rs);
-    const std::string row = s.rs.con.Screen().RowText(k.answerRow);
+    s.rs->con.ClearScreen();
+    EditPeriodDates(*s.rs);
+    const std::string row = s.rs->con.Screen().RowText(k.answerRow);
     EXPECT_NE(row.substr(0, k.replyColumn - 1).find(':'), std::string::npos) << row;
     EXPECT_EQ(row.substr(k.replyColumn - 1), Spaces(81 - k.replyColumn)) << row;
     EXPECT_EQ(s.Row(k.answerRow + 1), "") << "the notice is gone";
@@ -194,7 +194,7 @@ TEST(EditDates, ARefusedDateIsErasedFromWhereTheAnswerBegins) {
 }
 
 TEST(EditDates, TheCorrectedDateIsSavedByTheNextSave) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListDated(kDates));
   // Correct a date, then run the EPS entry with ENTER throughout: it saves.
   EXPECT_FALSE(s.Run({"1", "1", "4", ENTER, "6/27/88", ENTER, "7/1/88", ENTER,
@@ -218,17 +218,17 @@ using namespace tarvex::testing;
 TEST(EditDates, ANewDateInTheFutureIsRefusedWhereInvalidDateShows) {
   const FixedToday today("2027-01-02");
   const auto correct = [](const char* newDate, const char* notice, float* result) {
-    ListSession s;
-    StockList& sl = s.rs.list;
+    Session s(PauseScreens::kKeep);
+    StockList& sl = s.rs->list;
     sl.PeriodCount = 2;
     sl.PeriodDates[1] = 880620;
     sl.PeriodDates[2] = 840620;
     s.Keys({"6/20/84", ENTER, newDate, ENTER});
-    s.rs.con.ClearScreen();
-    EditPeriodDates(s.rs);
+    s.rs->con.ClearScreen();
+    EditPeriodDates(*s.rs);
     *result = sl.PeriodDates[2];
     if (!notice) return NoticePlace{};
-    return FindNotice(s.AtLastPause(1500), s.rs.con.Screen(), notice);
+    return FindNotice(s.AtLastPause(1500), s.rs->con.Screen(), notice);
   };
   float date = 0;
   const NoticePlace invalid = correct("6/31/88", "INVALID DATE", &date);

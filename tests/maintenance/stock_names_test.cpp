@@ -9,6 +9,7 @@
 #include "maintenance/stock_names.h"
 #include "run/control_transfers.h"
 #include "support/maintenance_bench.h"
+#include "support/screen_picture.h"
 
 namespace tarvex {
 namespace {
@@ -41,36 +42,28 @@ std::vector<std::string> Numbered(int n) {
 
 const std::vector<std::string> kFour = {"ALPHA", "BRAVO", "CHARLIE", "DELTA"};
 
-// The add prompt of entry n as it stands on the screen from column 27.
-std::string AddPrompt(int n) { return "STOCK # " + PlainNumber(n) + ":  "; }
-
-std::string At27(const std::string& text) { return std::string(26, ' ') + text; }
-
-std::string Trimmed(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 // ---- adding -----------------------------------------------------------------
 
 TEST(AddNames, InstructionsAndTheFirstPrompt) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
-  EXPECT_EQ(s.Row(1), std::string(26, ' ') + "Enter NAME - press <ENTER>");
-  EXPECT_EQ(s.Row(2), std::string(24, ' ') + "Enter <-> to correct last entry");
-  EXPECT_EQ(s.Row(3), std::string(23, ' ') + "Press <ENTER> only to end entries");
-  EXPECT_EQ(s.Row(4), "");
-  EXPECT_EQ(s.Row(5), std::string(21, ' ') + "ENTER NAMES IN THE FOLLOWING FORMAT:");
-  EXPECT_EQ(s.Row(6), std::string(19, ' ') + "[ ChipsTec-CHPS(O) ]-- 17 CHARACTERS MAX");
-  EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
-  EXPECT_EQ(s.rs.con.CursorRow(), 7);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 41);
-  EXPECT_TRUE(s.rs.con.Screen().cursorVisible);
+  EXPECT_TRUE(ScreenShows(s, 1, 7, R"(
+                          Enter NAME - press <ENTER>
+                        Enter <-> to correct last entry
+                       Press <ENTER> only to end entries
+
+                     ENTER NAMES IN THE FOLLOWING FORMAT:
+                   [ ChipsTec-CHPS(O) ]-- 17 CHARACTERS MAX
+                          STOCK #  4 :
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 7);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 41);
+  EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
 
 TEST(AddNames, NamesGoAfterTheListAndEnterSaves) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "ECHO", ENTER, "FOXTROT", ENTER, ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -93,8 +86,8 @@ TEST(AddNames, NamesGoAfterTheListAndEnterSaves) {
 }
 
 TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
-  ListSession s;
-  StockList& sl = s.rs.list;
+  Session s(PauseScreens::kKeep);
+  StockList& sl = s.rs->list;
   sl.CurrentList = 1;
   sl.StockCount = 1;
   sl.PeriodCount = 2;
@@ -102,7 +95,7 @@ TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
   sl.PriceTable[2][1] = 7;  // left behind in the slot the new name takes
   sl.PriceTable[2][2] = 8;
   s.Keys({"BRAVO", ENTER, ENTER});
-  EXPECT_THROW(AddStockNames(s.rs), ToMainMenu);
+  EXPECT_THROW(AddStockNames(*s.rs), ToMainMenu);
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
   EXPECT_EQ(back.StockCount, 2);
   EXPECT_EQ(back.StockNames[2], "BRAVO");
@@ -111,7 +104,7 @@ TEST(AddNames, AnAcceptedNameClearsTheSlotsPrices) {
 }
 
 TEST(AddNames, IntoAnEmptyList) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "FIRST", ENTER, ENTER}));
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -122,50 +115,86 @@ TEST(AddNames, IntoAnEmptyList) {
 TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
   struct Case {
     std::string name;
-    std::string message;
+    const char* shown;  // rows 7..8 during the pause
   };
   // The list holds a name longer than 17 characters, as only editing gives.
   const std::vector<std::string> list = {"ALPHA", "A VERY LONG NAME XYZ"};
   const std::vector<Case> cases = {
-      {"ALPHA", "NAME ALREADY IN LIST"},
-      {"A VERY LONG NAME XYZ", "NAME ALREADY IN LIST"},  // the duplicate wins over the length
-      {"EIGHTEEN CHARS 18X", "NAME TOO LONG"},
-      {"ALPHA, INC", "NO COMMAS OR QUOTES"},
-      {"ALPHA,", "NO COMMAS OR QUOTES"},
-      {"\"Q\" CORP", "NO COMMAS OR QUOTES"},
-      {"ALPHA \"B\"", "NO COMMAS OR QUOTES"},
-      {" ALPHA", "NO LEADING BLANKS"},
-      {" BETA", "NO LEADING BLANKS"},
-      {"   ", "NAME IS ONLY BLANKS"},
-      {" ", "NAME IS ONLY BLANKS"},
+      {"ALPHA", R"(
+                          STOCK #  3 :  ALPHA
+                          NAME ALREADY IN LIST
+)"},
+      // The duplicate wins over the length.
+      {"A VERY LONG NAME XYZ", R"(
+                          STOCK #  3 :  A VERY LONG NAME XYZ
+                          NAME ALREADY IN LIST
+)"},
+      {"EIGHTEEN CHARS 18X", R"(
+                          STOCK #  3 :  EIGHTEEN CHARS 18X
+                          NAME TOO LONG
+)"},
+      {"ALPHA, INC", R"(
+                          STOCK #  3 :  ALPHA, INC
+                          NO COMMAS OR QUOTES
+)"},
+      {"ALPHA,", R"(
+                          STOCK #  3 :  ALPHA,
+                          NO COMMAS OR QUOTES
+)"},
+      {"\"Q\" CORP", R"(
+                          STOCK #  3 :  "Q" CORP
+                          NO COMMAS OR QUOTES
+)"},
+      {"ALPHA \"B\"", R"(
+                          STOCK #  3 :  ALPHA "B"
+                          NO COMMAS OR QUOTES
+)"},
+      {" ALPHA", R"(
+                          STOCK #  3 :   ALPHA
+                          NO LEADING BLANKS
+)"},
+      {" BETA", R"(
+                          STOCK #  3 :   BETA
+                          NO LEADING BLANKS
+)"},
+      {"   ", R"(
+                          STOCK #  3 :
+                          NAME IS ONLY BLANKS
+)"},
+      {" ", R"(
+                          STOCK #  3 :
+                          NAME IS ONLY BLANKS
+)"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("name [" + k.name + "]");
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER}));
       // The message below the answer for the pause, no beep.
       ASSERT_EQ(s.Pauses(), std::vector<int>{1500});
-      const ScreenModel& shown = s.AtLastPause(1500);
-      EXPECT_EQ(ListSession::Text(shown, 7, 27, 14 + Length(k.name)), AddPrompt(3) + k.name);
-      EXPECT_EQ(shown.RowText(8), At27(k.message) + std::string(54 - k.message.size(), ' '));
+      EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 7, 8, k.shown));
       EXPECT_EQ(s.backend.bells, 0);
       // Then both are gone and the prompt waits in its old place.
-      EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(3))));
-      EXPECT_EQ(s.Row(8), "");
-      EXPECT_EQ(s.rs.con.CursorRow(), 7);
-      EXPECT_EQ(s.rs.con.CursorColumn(), 41);
+      EXPECT_TRUE(ScreenShows(s, 7, 8, R"(
+                          STOCK #  3 :
+
+)"));
+      EXPECT_EQ(s.rs->con.CursorRow(), 7);
+      EXPECT_EQ(s.rs->con.CursorColumn(), 41);
     }
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER}));
-      EXPECT_EQ(s.Row(7), At27(AddPrompt(3)) + "GOOD");
-      EXPECT_EQ(s.Row(8), Trimmed(At27(AddPrompt(4))));
+      EXPECT_TRUE(ScreenShows(s, 7, 8, R"(
+                          STOCK #  3 :  GOOD
+                          STOCK #  4 :
+)"));
     }
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(list));
       EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, k.name, ENTER, "GOOD", ENTER, ENTER}));
       const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -180,7 +209,7 @@ TEST(AddNames, NamesThatDifferInAnyCharacterAreAcceptedAndKeptExactly) {
   for (const std::string name : {"alpha", "ALPHA ", "Alpha", "SEVENTEEN CHARS17", "-A", "--",
                                  "ALPHA  X  ", "\x8e\x99 CORP"}) {
     SCOPED_TRACE("name [" + name + "]");
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
     EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER, ENTER}));
     EXPECT_EQ(s.Pauses(), std::vector<int>{}) << "no refusal";
@@ -192,7 +221,7 @@ TEST(AddNames, NamesThatDifferInAnyCharacterAreAcceptedAndKeptExactly) {
 }
 
 TEST(AddNames, TheThirtiethNameSavesByItself) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(Numbered(28)));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "LAST BUT ONE", ENTER, "LAST", ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -206,7 +235,7 @@ TEST(AddNames, TheThirtiethNameSavesByItself) {
 TEST(AddNames, With29StocksTheFirstNameIsTheLast) {
   // The run's first entry is number 30: "-" there asks 30 again (stock 29
   // stays), and the name typed then saves the list at once.
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(Numbered(29)));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, "-", ENTER, "LAST", ENTER}));
   EXPECT_TRUE(s.InMainMenu());
@@ -218,16 +247,18 @@ TEST(AddNames, With29StocksTheFirstNameIsTheLast) {
 }
 
 TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   const std::string file = ListOf(Numbered(30));
   s.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER}));
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(2), std::string(29, ' ') + "STOCK LIST IS FULL.");
-  EXPECT_EQ(s.Row(3), std::string(24, ' ') + "PRESS ANY KEY TO RETURN TO MENU.");
+  EXPECT_TRUE(ScreenShows(s, 1, 3, R"(
+
+                             STOCK LIST IS FULL.
+                        PRESS ANY KEY TO RETURN TO MENU.
+)"));
   EXPECT_FALSE(s.InMainMenu());
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(t.Run({"1", "1", "1", ENTER, "x"}));
   EXPECT_TRUE(t.InMainMenu());
@@ -237,45 +268,64 @@ TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
 TEST(AddNames, MinusStepsBackToTheRunsLastName) {
   struct Case {
     std::vector<std::string> keys;  // after opening the add screen
-    std::vector<std::string> rows;  // rows 7.. from column 27, trimmed
+    int lastRow;                    // of the prompts shown from row 7
+    const char* shown;              // rows 7..lastRow at the last prompt
     std::vector<std::string> names; // slots 4.. of the saved list
   };
   const std::vector<Case> cases = {
       // The name typed after "-" replaces the earlier one.
-      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER},
-       {AddPrompt(4) + "ECHO", AddPrompt(5) + "-", AddPrompt(4) + "FOX", AddPrompt(5)},
+      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER}, 10, R"(
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :  -
+                          STOCK #  4 :  FOX
+                          STOCK #  5 :
+)",
        {"FOX", ""}},
       // An empty answer after "-" ends the run without that name.
-      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER},
-       {AddPrompt(4) + "ECHO", AddPrompt(5) + "GOLF", AddPrompt(6) + "-", AddPrompt(5)},
+      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER}, 10, R"(
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :  GOLF
+                          STOCK #  6 :  -
+                          STOCK #  5 :
+)",
        {"ECHO", ""}},
       // Never back before the run's first entry: the same number again.
-      {{"-", ENTER, "ECHO", ENTER, ENTER},
-       {AddPrompt(4) + "-", AddPrompt(4) + "ECHO", AddPrompt(5)},
+      {{"-", ENTER, "ECHO", ENTER, ENTER}, 9, R"(
+                          STOCK #  4 :  -
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :
+)",
        {"ECHO", ""}},
-      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER},
-       {AddPrompt(4) + "ECHO", AddPrompt(5) + "-", AddPrompt(4) + "-", AddPrompt(4) + "X",
-        AddPrompt(5)},
+      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER}, 11, R"(
+                          STOCK #  4 :  ECHO
+                          STOCK #  5 :  -
+                          STOCK #  4 :  -
+                          STOCK #  4 :  X
+                          STOCK #  5 :
+)",
        {"X", ""}},
-      {{"-", ENTER, ENTER}, {AddPrompt(4) + "-", AddPrompt(4)}, {""}},
+      {{"-", ENTER, ENTER}, 8, R"(
+                          STOCK #  4 :  -
+                          STOCK #  4 :
+)",
+       {""}},
   };
-  for (const Case& k : cases) {
-    SCOPED_TRACE("case with " + std::to_string(k.rows.size()) + " prompts, first " + k.rows[0]);
-    ListSession s;
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const Case& k = cases[c];
+    SCOPED_TRACE("case " + std::to_string(c + 1));
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
     s.Keys({"1", "1", "1", ENTER});
     for (const std::string& key : k.keys) s.Keys({key});
     // Stop at the last prompt to see the rows, then save.
     std::vector<std::string> shown;
     {
-      ListSession t;
+      Session t(PauseScreens::kKeep);
       t.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
       t.Keys({"1", "1", "1", ENTER});
       for (std::size_t i = 0; i + 1 < k.keys.size(); ++i) t.Keys({k.keys[i]});
       EXPECT_FALSE(t.Run({}));
-      for (std::size_t i = 0; i < k.rows.size(); ++i) {
-        EXPECT_EQ(t.Row(7 + static_cast<int>(i)), Trimmed(At27(k.rows[i]))) << "row " << 7 + i;
-      }
+      EXPECT_TRUE(ScreenShows(t, 7, k.lastRow, k.shown));
     }
     EXPECT_FALSE(s.Run({}));
     EXPECT_TRUE(s.InMainMenu());
@@ -292,25 +342,29 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
 TEST(AddNames, ARefusalAfterTheScreenScrolledBlanksTheRightCells) {
   // Seventeen names fill rows 7..23; the eighteenth prompt is on row 24 and
   // its answer scrolls the screen by one row.
-  auto keys = [](ListSession& s) {
+  auto keys = [](Session& s) {
     s.Keys({"1", "1", "1", ENTER});
     for (int i = 1; i <= 17; ++i) s.Keys({"N" + std::to_string(i), ENTER});
     s.Keys({"N5", ENTER});
   };
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({}));
   keys(s);
   EXPECT_FALSE(s.Run({}));
-  const ScreenModel& shown = s.AtLastPause(1500);
-  EXPECT_EQ(ListSession::Text(shown, 23, 27, 17), AddPrompt(18) + "N5");
-  EXPECT_EQ(ListSession::Text(shown, 24, 27, 20), "NAME ALREADY IN LIST");
-  EXPECT_EQ(s.Row(22), Trimmed(At27(AddPrompt(17) + "N17")));
-  EXPECT_EQ(s.Row(23), Trimmed(At27(AddPrompt(18))));
-  EXPECT_EQ(s.Row(24), "");
-  EXPECT_EQ(s.rs.con.CursorRow(), 23);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 42);
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 22, 24, R"(
+                          STOCK #  17 :  N17
+                          STOCK #  18 :  N5
+                          NAME ALREADY IN LIST
+)"));
+  EXPECT_TRUE(ScreenShows(s, 22, 24, R"(
+                          STOCK #  17 :  N17
+                          STOCK #  18 :
 
-  ListSession t;
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 23);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 42);
+
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf({}));
   keys(t);
   EXPECT_FALSE(t.Run({"N18", ENTER, ENTER}));
@@ -321,60 +375,90 @@ TEST(AddNames, ARefusalAfterTheScreenScrolledBlanksTheRightCells) {
 
 TEST(AddNames, ALongRefusedNameIsErasedOverEveryRowItTook) {
   const std::string name(60, 'X');  // from column 41 it wraps onto row 8
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE"}));
   EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER}));
-  const ScreenModel& shown = s.AtLastPause(1500);
-  EXPECT_EQ(ListSession::Text(shown, 8, 1, 20), std::string(20, 'X'));
-  EXPECT_EQ(ListSession::Text(shown, 9, 27, 13), "NAME TOO LONG");
-  EXPECT_EQ(s.Row(7), Trimmed(At27(AddPrompt(4))));
-  EXPECT_EQ(s.Row(8), "");
-  EXPECT_EQ(s.Row(9), "");
-  EXPECT_EQ(s.rs.con.CursorRow(), 7);
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 7, 9, R"(
+                          STOCK #  4 :  XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX
+XXXXXXXXXXXXXXXXXXXX
+                          NAME TOO LONG
+)"));
+  EXPECT_TRUE(ScreenShows(s, 7, 9, R"(
+                          STOCK #  4 :
+
+
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 7);
 }
 
 // ---- deleting ---------------------------------------------------------------
 
 TEST(DeleteStock, Screen) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER}));
-  EXPECT_EQ(s.Row(1), "");
-  EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
-  EXPECT_EQ(s.Text(3, 5, 9), " 1 ALPHA ");
-  EXPECT_EQ(s.Text(6, 5, 9), " 4 DELTA ");
-  EXPECT_EQ(s.Text(12, 55, 4), " 30 ");
-  EXPECT_EQ(s.Row(13), "");
-  EXPECT_EQ(s.Row(14), std::string(20, ' ') + "ENTER # TO BE DELETED, PRESS <ENTER>.");
-  EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
-  EXPECT_EQ(s.Row(16), "");
-  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 17);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
-  EXPECT_TRUE(s.rs.con.Screen().cursorVisible);
+  EXPECT_TRUE(ScreenShows(s, 1, 17, R"(
+
+                               STOCKS ON RECORD
+     1 ALPHA                  11                       21
+     2 BRAVO                  12                       22
+     3 CHARLIE                13                       23
+     4 DELTA                  14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                    ENTER # TO BE DELETED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+
+                             STOCK # TO DELETE:
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+  EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
 
 TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   // 2.4 is tested as it is and then rounded: stock 2.
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y"}));
-  const ScreenModel& shown = s.AtLastPause(600);
-  EXPECT_EQ(shown.RowText(18).substr(24, 22), "CONFIRM BRAVO (Y/N): Y");
-  EXPECT_EQ(ListSession::Text(shown, 19, 36, 8), "DELETED ");
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(600), 17, 19, R"(
+                             STOCK # TO DELETE: 2.4
+                        CONFIRM BRAVO (Y/N): Y
+                                   DELETED
+)"));
   // The screen starts again with the shorter list.
-  EXPECT_EQ(s.Text(4, 5, 11), " 2 CHARLIE ");
-  EXPECT_EQ(s.Text(6, 5, 3), " 4 ");
-  EXPECT_EQ(s.Row(6), "     4" + std::string(24, ' ') + "14" + std::string(23, ' ') + "24");
-  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-  EXPECT_EQ(s.Row(18), "");
+  EXPECT_TRUE(ScreenShows(s, 1, 18, R"(
 
-  const StockList& sl = s.rs.list;
+                               STOCKS ON RECORD
+     1 ALPHA                  11                       21
+     2 CHARLIE                12                       22
+     3 DELTA                  13                       23
+     4                        14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                    ENTER # TO BE DELETED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+
+                             STOCK # TO DELETE:
+
+)"));
+
+  const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.StockCount, 3);
   EXPECT_EQ(sl.StockNames[4], "");
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(sl.PriceTable[4][p], 0);
 
-  ListSession t;
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "2", ENTER, "2.4", ENTER, "Y", ENTER}));
   EXPECT_TRUE(t.InMainMenu());
@@ -390,7 +474,7 @@ TEST(DeleteStock, ConfirmedDeletionMovesTheLaterStocksDown) {
     EXPECT_EQ(back.Timeliness[slot], from[slot - 1]);
   }
   EXPECT_EQ(back.StockNames[4], "");
-  EXPECT_EQ(t.rs.list.StockNames[4], EmptySlotName);  // as the save marked it
+  EXPECT_EQ(t.rs->list.StockNames[4], EmptySlotName);  // as the save marked it
   EXPECT_EQ(back.PriceTable[4][1], 0);
   EXPECT_EQ(back.EpsRank[4], 0);
   EXPECT_EQ(back.Timeliness[4], 0);
@@ -430,52 +514,84 @@ TEST(DeleteStock, RemoveStockAtEachPlace) {
 }
 
 TEST(DeleteStock, BadSelectionsAreTestedBeforeRounding) {
-  for (const std::string answer : {"0.6", "4.4", "0", "-1", "abc", "5"}) {
-    SCOPED_TRACE("answer " + answer);
-    ListSession s;
+  struct Case {
+    std::string answer;
+    const char* shown;  // rows 17..18 during the pause
+  };
+  const std::vector<Case> cases = {
+      {"0.6", R"(
+                             STOCK # TO DELETE: 0.6
+                                BAD SELECTION
+)"},
+      {"4.4", R"(
+                             STOCK # TO DELETE: 4.4
+                                BAD SELECTION
+)"},
+      {"0", R"(
+                             STOCK # TO DELETE: 0
+                                BAD SELECTION
+)"},
+      {"-1", R"(
+                             STOCK # TO DELETE: -1
+                                BAD SELECTION
+)"},
+      {"abc", R"(
+                             STOCK # TO DELETE: abc
+                                BAD SELECTION
+)"},
+      {"5", R"(
+                             STOCK # TO DELETE: 5
+                                BAD SELECTION
+)"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE("answer " + k.answer);
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf(kFour));
-    EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, answer, ENTER}));
-    const ScreenModel& shown = s.AtLastPause(1500);
-    EXPECT_EQ(ListSession::Text(shown, 18, 30, 24), "   BAD SELECTION        ");
-    EXPECT_EQ(ListSession::Text(shown, 17, 49, Length(answer)), answer);
+    EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, k.answer, ENTER}));
+    EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 17, 18, k.shown));
     // No confirmation; the prompt waits on its row again.
-    EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-    EXPECT_EQ(s.Row(18), "");
-    EXPECT_EQ(s.rs.con.CursorRow(), 17);
-    EXPECT_EQ(s.rs.con.CursorColumn(), 49);
-    EXPECT_EQ(s.rs.list.StockCount, 4);
+    EXPECT_TRUE(ScreenShows(s, 17, 18, R"(
+                             STOCK # TO DELETE:
+
+)"));
+    EXPECT_EQ(s.rs->con.CursorRow(), 17);
+    EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+    EXPECT_EQ(s.rs->list.StockCount, 4);
   }
   // 4.4 with five stocks is no bad selection: stock 4.
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf({"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"}));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "4.4", ENTER}));
   EXPECT_EQ(s.Text(18, 25, 21), "CONFIRM DELTA (Y/N): ");
 }
 
 TEST(DeleteStock, ACommaAsksForTheAnswerAgain) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1,2", ENTER}));
   EXPECT_EQ(s.Row(18), "?Redo from start");
-  EXPECT_EQ(s.rs.con.CursorRow(), 19);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 2);
-  EXPECT_EQ(s.rs.list.StockCount, 4);
+  EXPECT_EQ(s.rs->con.CursorRow(), 19);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 2);
+  EXPECT_EQ(s.rs->list.StockCount, 4);
 }
 
 TEST(DeleteStock, NoAtTheConfirmationKeepsTheStock) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "3.0", ENTER, "x", "n"}));
   // The question and the whole answer are gone; the prompt is on its row.
-  EXPECT_EQ(s.Row(17), std::string(29, ' ') + "STOCK # TO DELETE:");
-  EXPECT_EQ(s.Row(18), "");
-  EXPECT_EQ(s.Row(19), "");
-  EXPECT_EQ(s.rs.con.CursorRow(), 17);
-  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
-  EXPECT_EQ(s.rs.list.StockCount, 4);
-  EXPECT_EQ(s.rs.list.StockNames[3], "CHARLIE");
+  EXPECT_TRUE(ScreenShows(s, 17, 19, R"(
+                             STOCK # TO DELETE:
 
-  ListSession t;
+
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+  EXPECT_EQ(s.rs->list.StockCount, 4);
+  EXPECT_EQ(s.rs->list.StockNames[3], "CHARLIE");
+
+  Session t(PauseScreens::kKeep);
   const std::string file = ListOf(kFour);
   t.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(t.Run({"1", "1", "2", ENTER, "3", ENTER, "N", "1", ENTER, "Y", ENTER}));
@@ -486,24 +602,24 @@ TEST(DeleteStock, NoAtTheConfirmationKeepsTheStock) {
 }
 
 TEST(DeleteStock, DeletingTheOnlyStockEndsWithoutASave) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   const std::string file = ListOf({"SOLO"});
   s.WriteFile("DATA1.LIS", file);
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1", ENTER, "y"}));
-  EXPECT_EQ(ListSession::Text(s.AtLastPause(600), 19, 36, 7), "DELETED");
-  EXPECT_EQ(ListSession::Text(s.AtLastPause(1500), 20, 32, 17), "NO STOCKS IN LIST");
+  EXPECT_EQ(Session::Text(s.AtLastPause(600), 19, 36, 7), "DELETED");
+  EXPECT_EQ(Session::Text(s.AtLastPause(1500), 20, 32, 17), "NO STOCKS IN LIST");
   ASSERT_GE(s.backend.pauses.size(), 2u);
   EXPECT_EQ(s.backend.pauses[s.backend.pauses.size() - 2], 600);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
   EXPECT_TRUE(s.InMainMenu());
-  EXPECT_EQ(s.rs.list.StockCount, 0);
+  EXPECT_EQ(s.rs->list.StockCount, 0);
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), file);
 }
 
 TEST(DeleteAndEdit, AnEmptyListGivesTheNotice) {
   for (const char* item : {"2", "3"}) {
     SCOPED_TRACE(std::string("item ") + item);
-    ListSession s;
+    Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({}));
     EXPECT_FALSE(s.Run({"1", "1", item, ENTER}));
     EXPECT_EQ(s.backend.bells, 1);
@@ -515,37 +631,70 @@ TEST(DeleteAndEdit, AnEmptyListGivesTheNotice) {
 // ---- renaming ---------------------------------------------------------------
 
 TEST(EditName, ScreenAndPrompts) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER}));
-  EXPECT_EQ(s.Row(2), std::string(31, ' ') + "STOCKS ON RECORD");
-  EXPECT_EQ(s.Text(5, 5, 11), " 3 CHARLIE ");
-  EXPECT_EQ(s.Row(14), std::string(21, ' ') + "ENTER # TO BE EDITED, PRESS <ENTER>.");
-  EXPECT_EQ(s.Row(15), std::string(26, ' ') + "PRESS <ENTER> ONLY TO END.");
-  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
-  EXPECT_EQ(s.rs.con.CursorColumn(), 49);
+  EXPECT_TRUE(ScreenShows(s, 2, 17, R"(
+                               STOCKS ON RECORD
+     1 ALPHA                  11                       21
+     2 BRAVO                  12                       22
+     3 CHARLIE                13                       23
+     4 DELTA                  14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
 
-  ListSession t;
+                     ENTER # TO BE EDITED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+
+                               STOCK # TO EDIT:
+)"));
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
+
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER}));
-  EXPECT_EQ(t.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
-  EXPECT_EQ(t.rs.con.CursorRow(), 20);
-  EXPECT_EQ(t.rs.con.CursorColumn(), 47);
+  EXPECT_TRUE(ScreenShows(t, 17, 20, R"(
+                               STOCK # TO EDIT: 2
+
+
+                    ENTER REVISED STOCK NAME:
+)"));
+  EXPECT_EQ(t.rs->con.CursorRow(), 20);
+  EXPECT_EQ(t.rs->con.CursorColumn(), 47);
 }
 
 TEST(EditName, AnyNameTheFileCanHoldIsStored) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER,
                       "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,  // no length limit
                       "3", ENTER, "ALPHA", ENTER,                         // a duplicate
                       "1.4", ENTER, "-", ENTER}));                        // "-" is a name here
   // The screen shows the new names after each rename.
-  EXPECT_EQ(s.Text(4, 5, 31), " 2 A NAME LONGER THAN SEVENTEEN");
-  EXPECT_EQ(s.Text(3, 5, 5), " 1 - ");
-  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
+  EXPECT_TRUE(ScreenShows(s, 2, 17, R"(
+                               STOCKS ON RECORD
+     1 -                      11                       21
+     2 A NAME LONGER THAN SEVENTEEN
+                              12                       22
+     3 ALPHA                  13                       23
+     4 DELTA                  14                       24
+     5                        15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
 
-  ListSession t;
+                     ENTER # TO BE EDITED, PRESS <ENTER>.
+                          PRESS <ENTER> ONLY TO END.
+                               STOCK # TO EDIT:
+)"));
+
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,
                       "3", ENTER, "ALPHA", ENTER, "1.4", ENTER, "-", ENTER, ENTER}));
@@ -561,7 +710,7 @@ TEST(EditName, AnyNameTheFileCanHoldIsStored) {
 }
 
 TEST(EditName, AnEmptyNameLeavesTheSlotUnnamed) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, ENTER, ENTER}));
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -576,31 +725,43 @@ TEST(EditName, AnEmptyNameLeavesTheSlotUnnamed) {
 TEST(EditName, NamesTheFileCannotHoldAreRefused) {
   struct Case {
     std::string name;
-    std::string message;
+    const char* shown;  // rows 20..21 during the pause
   };
   const std::vector<Case> cases = {
-      {"BRAVO, INC", "NO COMMAS OR QUOTES"},
-      {"\"BRAVO\"", "NO COMMAS OR QUOTES"},
-      {" BRAVO", "NO LEADING BLANKS"},
-      {"    ", "NAME IS ONLY BLANKS"},
+      {"BRAVO, INC", R"(
+                    ENTER REVISED STOCK NAME: BRAVO, INC
+                          NO COMMAS OR QUOTES
+)"},
+      {"\"BRAVO\"", R"(
+                    ENTER REVISED STOCK NAME: "BRAVO"
+                          NO COMMAS OR QUOTES
+)"},
+      {" BRAVO", R"(
+                    ENTER REVISED STOCK NAME:  BRAVO
+                          NO LEADING BLANKS
+)"},
+      {"    ", R"(
+                    ENTER REVISED STOCK NAME:
+                          NAME IS ONLY BLANKS
+)"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("name [" + k.name + "]");
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kFour));
       EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER}));
-      const ScreenModel& shown = s.AtLastPause(1500);
-      EXPECT_EQ(ListSession::Text(shown, 20, 47, Length(k.name)), k.name);
-      EXPECT_EQ(ListSession::Text(shown, 21, 27, Length(k.message) + 1), k.message + " ");
-      EXPECT_EQ(s.Row(20), std::string(19, ' ') + " ENTER REVISED STOCK NAME:");
-      EXPECT_EQ(s.Row(21), "");
-      EXPECT_EQ(s.rs.con.CursorRow(), 20);
-      EXPECT_EQ(s.rs.con.CursorColumn(), 47);
-      EXPECT_EQ(s.rs.list.StockNames[2], "BRAVO");
+      EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 20, 21, k.shown));
+      EXPECT_TRUE(ScreenShows(s, 20, 21, R"(
+                    ENTER REVISED STOCK NAME:
+
+)"));
+      EXPECT_EQ(s.rs->con.CursorRow(), 20);
+      EXPECT_EQ(s.rs->con.CursorColumn(), 47);
+      EXPECT_EQ(s.rs->list.StockNames[2], "BRAVO");
     }
     {
-      ListSession s;
+      Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kFour));
       EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER, "BRAVO INC", ENTER, ENTER}));
       const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
@@ -611,14 +772,20 @@ TEST(EditName, NamesTheFileCannotHoldAreRefused) {
 }
 
 TEST(EditName, BadSelectionsAreTestedBeforeRounding) {
-  ListSession s;
+  Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "0.6", ENTER}));
-  EXPECT_EQ(ListSession::Text(s.AtLastPause(1500), 18, 30, 24), "   BAD SELECTION        ");
-  EXPECT_EQ(s.Row(17), std::string(31, ' ') + "STOCK # TO EDIT:");
-  EXPECT_EQ(s.rs.con.CursorRow(), 17);
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 17, 18, R"(
+                               STOCK # TO EDIT: 0.6
+                                BAD SELECTION
+)"));
+  EXPECT_TRUE(ScreenShows(s, 17, 18, R"(
+                               STOCK # TO EDIT:
 
-  ListSession t;
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
+
+  Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "4.6", ENTER, "3.6", ENTER, "NEW", ENTER, ENTER}));
   const StockList back = Loaded(t.ReadFile("DATA1.LIS"));

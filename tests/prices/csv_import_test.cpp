@@ -15,6 +15,7 @@
 #include "base/failure.h"
 #include "session/list_load_save.h"
 #include "support/load_back.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -221,7 +222,10 @@ TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
   EXPECT_EQ(s.backend.bells, 1);
   ASSERT_GE(s.backend.pauseScreens.size(), 2u);
   EXPECT_EQ(Cells(s.backend.pauseScreens[1], 18, 31, 21), "    DATA ERROR       ");
-  EXPECT_EQ(s.backend.pauseScreens[1].RowText(19), std::string(80, ' '));
+  EXPECT_TRUE(ScreenShows(s.backend.pauseScreens[1], 18, 19, R"(
+                                  DATA ERROR
+
+)"));
   EXPECT_EQ(s.rs->list.PriceTable[2][1], 201);
 }
 

@@ -10,9 +10,9 @@
 #include "prices/new_period.h"
 #include "support/fixed_today.h"
 #include "support/maintenance_bench.h"
-#include "support/notice_bench.h"
 #include "support/notice_place.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -98,19 +98,19 @@ TEST(NewPeriod, IsPlacedInDateOrder) {
 }
 
 TEST(NewPeriod, DateTooEarlyForAFullListChangesNothing) {
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 52));
-  Type(b.backend, Script({"12/31/86", ENTER, "y", ENTER}));
-  RunProgramOn(b.rs);
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", FixtureFile(3, 52));
+  b.Keys(Script({"12/31/86", ENTER, "y", ENTER}));
+  b.Run();
 
   StockList expected;
   FillFixture(expected, 3, 52);
-  EXPECT_EQ(b.rs.list.PeriodDates, expected.PeriodDates);
-  EXPECT_EQ(b.rs.list.PriceTable[1], expected.PriceTable[1]);
-  EXPECT_EQ(b.rs.list.PeriodCount, 52);
+  EXPECT_EQ(b.rs->list.PeriodDates, expected.PeriodDates);
+  EXPECT_EQ(b.rs->list.PriceTable[1], expected.PriceTable[1]);
+  EXPECT_EQ(b.rs->list.PeriodCount, 52);
   // The notice for its pause, then the sub-menu again, waiting for a choice.
   ASSERT_EQ(b.backend.pauses.back(), 1500);
-  EXPECT_EQ(NoticeBench::Text(b.backend.atPause.back(), 8, 20, 41),
+  EXPECT_EQ(Session::Text(b.backend.pauseScreens.back(), 8, 20, 41),
             "DATE TOO EARLY; WOULD DESTROY LATEST DATA");
   EXPECT_EQ(b.Text(1, 30, 19), "UPDATE STOCK PRICES");
   EXPECT_EQ(b.Text(16, 29, 22), "ENTER DESIRED NUMBER: ");
@@ -212,17 +212,18 @@ TEST(NewPeriod, ZeroGoesBackOneStockAndAtTheFirstAsksItAgain) {
   // The script ends at the third stock's prompt, so the entry screen stays.
   Visit(s, {"3/1/87", ENTER, ENTER, "0", ENTER, "5", ENTER, "0", ENTER, "4", ENTER, "6",
                 ENTER});
-  EXPECT_EQ(s.Row(1), std::string(24, ' ') + "ENTERING NEW PRICES FOR 3/1/87");
-  EXPECT_EQ(s.Row(2), std::string(22, ' ') + "PRESS <ENTER> TO SKIP TO NEXT STOCK");
-  EXPECT_EQ(s.Row(3), std::string(22, ' ') + "ENTER <0> TO CORRECT PREVIOUS ENTRY");
-  EXPECT_EQ(s.Row(4), "");
-  const std::string pad(29, ' ');
-  EXPECT_EQ(s.Row(5), pad + "ALPHA-ABC: 0");
-  EXPECT_EQ(s.Row(6), pad + "ALPHA-ABC: 5");
-  EXPECT_EQ(s.Row(7), pad + "BRAVO INC-BCD: 0");
-  EXPECT_EQ(s.Row(8), pad + "ALPHA-ABC: 4");
-  EXPECT_EQ(s.Row(9), pad + "BRAVO INC-BCD: 6");
-  EXPECT_EQ(s.Row(10), pad + "CHARLIE(N):");
+  EXPECT_TRUE(ScreenShows(s, 1, 10, R"(
+                        ENTERING NEW PRICES FOR 3/1/87
+                      PRESS <ENTER> TO SKIP TO NEXT STOCK
+                      ENTER <0> TO CORRECT PREVIOUS ENTRY
+
+                             ALPHA-ABC: 0
+                             ALPHA-ABC: 5
+                             BRAVO INC-BCD: 0
+                             ALPHA-ABC: 4
+                             BRAVO INC-BCD: 6
+                             CHARLIE(N):
+)"));
   EXPECT_EQ(s.rs->list.PriceTable[1][11], 4);
   EXPECT_EQ(s.rs->list.PriceTable[2][11], 6);
   EXPECT_EQ(s.rs->con.CursorColumn(), 42);
@@ -236,8 +237,10 @@ TEST(NewPeriod, ManyStocksScrollOnePromptPerRow) {
   for (int i = 1; i <= 24; ++i) keys.push_back(ENTER);
   s.Keys(keys);
   s.Run();  // waits at stock 25
-  EXPECT_EQ(s.Row(24), std::string(29, ' ') + "STOCK 25-XYZ:");
-  EXPECT_EQ(s.Row(23), std::string(29, ' ') + "STOCK 24-XYZ:");
+  EXPECT_TRUE(ScreenShows(s, 23, 24, R"(
+                             STOCK 24-XYZ:
+                             STOCK 25-XYZ:
+)"));
 }
 
 // ---- the confirmation -------------------------------------------------------------
@@ -267,8 +270,13 @@ TEST(NewPeriod, ConfirmationScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   Visit(s, {"3/1/87", ENTER, "Y"});
-  EXPECT_EQ(s.Row(6), std::string(22, ' ') + "CONFIRM: NEW PRICE DATA (Y/N)? ? Y");
-  EXPECT_EQ(s.Row(10), std::string(33, ' ') + "DATE: 3/1/87");
+  EXPECT_TRUE(ScreenShows(s, 6, 10, R"(
+                      CONFIRM: NEW PRICE DATA (Y/N)? ? Y
+
+
+
+                                 DATE: 3/1/87
+)"));
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
 
@@ -278,9 +286,18 @@ TEST(PriceDate, PromptScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   Visit(s, {});
-  EXPECT_EQ(s.Row(1), std::string(12, ' ') + "ENTER DATE OF PRICES:  MONTH/DAY/YEAR (i.e. 6/20/84)");
-  EXPECT_EQ(s.Row(2), std::string(14, ' ') + "Press <ENTER> only to keep the last date entered");
-  EXPECT_EQ(s.Row(10), std::string(33, ' ') + "DATE:");
+  EXPECT_TRUE(ScreenShows(s, 1, 10, R"(
+            ENTER DATE OF PRICES:  MONTH/DAY/YEAR (i.e. 6/20/84)
+              Press <ENTER> only to keep the last date entered
+
+
+
+
+
+
+
+                                 DATE:
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 10);
   EXPECT_EQ(s.rs->con.CursorColumn(), 40);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
@@ -312,7 +329,9 @@ TEST(PriceDate, EnterAloneReusesTheLastDateTyped) {
   t.rs->IndicatorUpdateDone = 1;
   Visit(t, {"3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER, "7", ENTER, "2", "1", ENTER,
                 ENTER});
-  EXPECT_EQ(t.Row(1), std::string(22, ' ') + "EDIT STOCK PRICES FOR: 3/1/87");
+  EXPECT_TRUE(ScreenShows(t, 1, 1, R"(
+                      EDIT STOCK PRICES FOR: 3/1/87
+)"));
   EXPECT_EQ(t.rs->list.PeriodCount, 11);
 }
 
@@ -387,13 +406,13 @@ using namespace tarvex::testing;
 TEST(PriceDate, ADateMoreThanAWeekAheadIsRefusedWhereInvalidDateShows) {
   const FixedToday today("2027-01-02");
   const auto enter = [](const char* date, const char* notice, PriceEntryEnd* end) {
-    ListSession s;
-    FillFixture(s.rs.list, 3, 10);
-    s.rs.list.CurrentList = 1;
+    Session s(PauseScreens::kKeep);
+    FillFixture(s.rs->list, 3, 10);
+    s.rs->list.CurrentList = 1;
     s.Keys({date, ENTER});
-    *end = EnterPriceDate(s.rs);
-    EXPECT_EQ(s.rs.list.PeriodCount, 10);
-    return FindNotice(s.AtLastPause(1500), s.rs.con.Screen(), notice);
+    *end = EnterPriceDate(*s.rs);
+    EXPECT_EQ(s.rs->list.PeriodCount, 10);
+    return FindNotice(s.AtLastPause(1500), s.rs->con.Screen(), notice);
   };
   PriceEntryEnd end = PriceEntryEnd::Done;
   const NoticePlace invalid = enter("4/31/86", "INVALID DATE", &end);

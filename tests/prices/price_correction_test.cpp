@@ -6,6 +6,7 @@
 
 #include "base/conversions.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -39,12 +40,6 @@ bool ShowsMainMenu(const Session& s) {
   return s.Dump().find("[TARVEX MAIN MENU]") != std::string::npos;
 }
 
-// `text` laid into `row` from column `column`.
-void Lay(std::string& row, int column, const std::string& text) {
-  if (row.size() < column - 1 + text.size()) row.resize(column - 1 + text.size(), ' ');
-  row.replace(column - 1, text.size(), text);
-}
-
 // ---- the table and the selection ---------------------------------------------------
 
 TEST(EditPeriodPrices, TableOfThirtySlots) {
@@ -56,33 +51,24 @@ TEST(EditPeriodPrices, TableOfThirtySlots) {
   s.WriteFile("DATA1.LIS", SavedBytes(sl));
   Edit(s, {});
 
-  EXPECT_EQ(s.Row(1), std::string(22, ' ') + "EDIT STOCK PRICES FOR: 1/6/87");
-  EXPECT_EQ(s.Row(2), "");
-  std::string row3;
-  Lay(row3, 1, " 1 ALPHA-ABC");
-  Lay(row3, 19, FormatPattern("###.##", FixturePrice(1, 2)));
-  Lay(row3, 26, " 11 STOCK 11-X");
-  Lay(row3, 45, FormatPattern("###.##", FixturePrice(11, 2)));
-  Lay(row3, 53, " 21 STOCK 21-X");
-  Lay(row3, 70, FormatPattern("###.##", FixturePrice(21, 2)));
-  EXPECT_EQ(s.Row(3), row3);
+  EXPECT_TRUE(ScreenShows(s, 1, 15, R"(
+                      EDIT STOCK PRICES FOR: 1/6/87
+
+ 1 ALPHA-ABC       27.50  11 STOCK 11-X     292.50   21 STOCK 21-X   557.50
+ 2 BRAVO INC-             12 STOCK 12-X              22
+ 3 CHARLIE(N)      80.50  13 STOCK 13-X     345.50   23
+ 4 DELTA-DEF      107.00  14 STOCK 14-X     372.00   24
+ 5 ECHO-EFG       133.50  15 STOCK 15-X     398.50   25
+ 6 FOXTROT-FG     160.00  16 STOCK 16-X     425.00   26
+ 7 STOCK 7-XY     186.50  17 STOCK 17-X     451.50   27
+ 8 STOCK 8-XY     213.00  18 STOCK 18-X     478.00   28
+ 9 STOCK 9-XY     239.50  19 STOCK 19-X     504.50   29
+ 10 STOCK 10-X    266.00  20 STOCK 20-X     531.00   30
+
+
+                        SELECT STOCK TO BE EDITED:
+)"));
   EXPECT_EQ(s.Text(3, 19, 6), " 27.50");
-
-  std::string row4;
-  Lay(row4, 1, " 2 BRAVO INC-");
-  Lay(row4, 26, " 12 STOCK 12-X");
-  Lay(row4, 53, " 22 ");
-  EXPECT_EQ(s.Row(4), row4.substr(0, row4.find_last_not_of(' ') + 1));
-
-  std::string row12;
-  Lay(row12, 1, " 10 STOCK 10-X");
-  Lay(row12, 19, FormatPattern("###.##", FixturePrice(10, 2)));
-  Lay(row12, 26, " 20 STOCK 20-X");
-  Lay(row12, 45, FormatPattern("###.##", FixturePrice(20, 2)));
-  Lay(row12, 53, " 30");
-  EXPECT_EQ(s.Row(12), row12);
-
-  EXPECT_EQ(s.Row(15), std::string(24, ' ') + "SELECT STOCK TO BE EDITED:");
   EXPECT_EQ(s.rs->con.CursorColumn(), 52);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
 }
@@ -104,10 +90,14 @@ TEST(EditPeriodPrices, StockNumbersOutsideTheListAreRefused) {
             (std::vector<int>{3000, 1500, 1500, 1500, 1500, 1500, 1500, 1500}));
   EXPECT_EQ(s.backend.bells, 0);
   // 2.4 chose stock 2: its price is asked for.
-  EXPECT_EQ(s.Row(15), std::string(24, ' ') + "SELECT STOCK TO BE EDITED: 2.4");
-  EXPECT_EQ(s.Row(17), std::string(19, ' ') + "EDIT FOR SPLIT (Y/N)? n");
-  EXPECT_EQ(s.Row(19), std::string(19, ' ') + "ENTER NEW PRICE FOR BRAVO INC-BCD:");
-  EXPECT_EQ(s.Row(16), "");  // the notice erased itself
+  // The notice on row 16 erased itself.
+  EXPECT_TRUE(ScreenShows(s, 15, 19, R"(
+                        SELECT STOCK TO BE EDITED: 2.4
+
+                   EDIT FOR SPLIT (Y/N)? n
+
+                   ENTER NEW PRICE FOR BRAVO INC-BCD:
+)"));
 }
 
 // ---- splits ------------------------------------------------------------------------
@@ -154,11 +144,14 @@ TEST(EditPeriodPrices, SplitDialogueScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
   Edit(s, {"1", ENTER, "y", "3,2", ENTER});
-  EXPECT_EQ(s.Row(17), std::string(19, ' ') + "EDIT FOR SPLIT (Y/N)? y");
-  EXPECT_EQ(s.Row(19),
-            std::string(11, ' ') + "ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2): 3,2");
+  EXPECT_TRUE(ScreenShows(s, 17, 21, R"(
+                   EDIT FOR SPLIT (Y/N)? y
+
+           ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2): 3,2
+
+         CONFIRM SPLIT:  3  FOR  2  (Y/N):
+)"));
   EXPECT_EQ(s.Text(19, 68, 3), "3,2");
-  EXPECT_EQ(s.Row(21), std::string(9, ' ') + "CONFIRM SPLIT:  3  FOR  2  (Y/N):");
   EXPECT_EQ(s.rs->con.CursorColumn(), 44);
 }
 
@@ -166,9 +159,11 @@ TEST(EditPeriodPrices, DecliningTheFactorAsksForTheFactorAgain) {
   Session s;
   s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
   Edit(s, {"1", ENTER, "y", "3,2", ENTER, "n"});
-  EXPECT_EQ(s.Text(21, 30, 40), std::string(40, ' '));
-  EXPECT_EQ(s.Row(19),
-            std::string(11, ' ') + "ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2):");
+  EXPECT_TRUE(ScreenShows(s, 19, 21, R"(
+           ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2):
+
+         CONFIRM SPLIT:  3  F
+)"));
   EXPECT_EQ(s.rs->list.PriceTable[1][2], 45.75f);
 
   Session t;
@@ -182,8 +177,11 @@ TEST(EditPeriodPrices, EmptyFactorGoesBackToTheSplitQuestion) {
   Session s;
   s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
   Edit(s, {"1", ENTER, "y", ENTER});
-  EXPECT_EQ(s.Text(19, 10, 60), std::string(60, ' '));
-  EXPECT_EQ(s.Row(17), std::string(19, ' ') + "EDIT FOR SPLIT (Y/N)?");
+  EXPECT_TRUE(ScreenShows(s, 17, 19, R"(
+                   EDIT FOR SPLIT (Y/N)?
+
+
+)"));
 
   Session t;
   t.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
@@ -199,9 +197,10 @@ TEST(EditPeriodPrices, FactorWithoutACommaIsAnInvalidFormat) {
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
   // Asked again, the refused answer erased.
-  EXPECT_EQ(s.Row(19),
-            std::string(11, ' ') + "ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2):");
-  EXPECT_EQ(s.Row(20), "");
+  EXPECT_TRUE(ScreenShows(s, 19, 20, R"(
+           ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2):
+
+)"));
 
   Session t;
   t.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
@@ -275,8 +274,14 @@ TEST(EditPeriodPrices, ACorrectionThatCannotBeAPriceIsAskedAgain) {
   }
   EXPECT_TRUE(shown);
   EXPECT_EQ(s.rs->list.PriceTable[3][2], SplitList().PriceTable[3][2]);
-  EXPECT_EQ(s.Row(24), "");
-  EXPECT_EQ(s.Row(19), std::string(19, ' ') + "ENTER NEW PRICE FOR CHARLIE(N):");
+  EXPECT_TRUE(ScreenShows(s, 19, 24, R"(
+                   ENTER NEW PRICE FOR CHARLIE(N):
+
+
+
+
+
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 19);
 
   Session t;
@@ -291,16 +296,24 @@ TEST(EditPeriodPrices, CorrectionIsStoredAndTheTableDrawnAgain) {
   Edit(s, {"3", ENTER, "N", "12.5abc", ENTER});
   EXPECT_EQ(s.rs->list.PriceTable[3][2], 12.5f);
   EXPECT_EQ(s.Text(5, 19, 6), " 12.50");
-  EXPECT_EQ(s.Row(17), "");
-  EXPECT_EQ(s.Row(19), "");
+  EXPECT_TRUE(ScreenShows(s, 17, 19, R"(
+
+
+
+)"));
 }
 
 TEST(EditPeriodPrices, EnterAtTheNewPriceChangesNothing) {
   Session s;
   s.WriteFile("DATA1.LIS", SavedBytes(SplitList()));
   Edit(s, {"2", ENTER, "n", ENTER});
-  EXPECT_EQ(s.Text(17, 20, 50), std::string(50, ' '));
-  EXPECT_EQ(s.Text(19, 20, 50), std::string(50, ' '));
+  EXPECT_TRUE(ScreenShows(s, 15, 19, R"(
+                        SELECT STOCK TO BE EDITED: 2
+
+
+
+
+)"));
   EXPECT_EQ(s.rs->list.PriceTable, SplitList().PriceTable);
   EXPECT_FALSE(s.rs->PricesChanged);
   // The table stays; the selection is asked again.

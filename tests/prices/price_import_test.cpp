@@ -17,7 +17,9 @@
 #include "prices/price_import.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
+#include "screens/notices.h"
 #include "session/list_load_save.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -136,24 +138,34 @@ TEST(PriceImport, DrivePromptThenTheNumberedStocks) {
   LoadList(s, {860103});
   ImportRun run = Import(s, {});
   EXPECT_TRUE(run.scriptEnded);
-  EXPECT_EQ(s.Row(1), "              Enter drive that contains .DAT files---C is default");
-  EXPECT_EQ(s.Row(2), "       A path may be entered [ C:\\Path\\ ] must end in \\ if path is used");
-  EXPECT_EQ(s.Row(3), std::string(37, ' ') + "?");
+  EXPECT_TRUE(ScreenShows(s, 1, 3, R"(
+              Enter drive that contains .DAT files---C is default
+       A path may be entered [ C:\Path\ ] must end in \ if path is used
+                                     ?
+)"));
   EXPECT_EQ(s.rs->con.CursorColumn(), 40);
 
   Import(s, {"A:\\PRICES\\", ENTER});
   EXPECT_EQ(s.rs->ImportDrive, "A");
   EXPECT_EQ(s.rs->ImportPath, "\\PRICES\\");
-  EXPECT_EQ(s.Text(1, 28, 25), "UPDATE STOCK PRICES FOR: ");
-  EXPECT_EQ(s.Row(2), "");
   // All thirty slots, names cut to 17 characters.
-  EXPECT_EQ(s.Row(3), " 1 ChipsTec-CHPS(O)" + std::string(7, ' ') + "11" + std::string(25, ' ') + "21");
-  EXPECT_EQ(s.Text(4, 1, 13), " 2 IBM(N)    ");
-  EXPECT_EQ(s.Text(5, 1, 29), " 3 Acme Mills Corp-A      13 ");
-  EXPECT_EQ(s.Text(12, 1, 4), " 10 ");
-  EXPECT_EQ(s.Text(12, 26, 4), " 20 ");
-  EXPECT_EQ(s.Text(12, 53, 4), " 30 ");
-  EXPECT_EQ(s.Row(15), std::string(25, ' ') + "SELECT STOCK TO BE UPDATED:");
+  EXPECT_TRUE(ScreenShows(s, 1, 15, R"(
+                           UPDATE STOCK PRICES FOR:
+
+ 1 ChipsTec-CHPS(O)       11                         21
+ 2 IBM(N)                 12                         22
+ 3 Acme Mills Corp-A      13                         23
+ 4                        14                         24
+ 5                        15                         25
+ 6                        16                         26
+ 7                        17                         27
+ 8                        18                         28
+ 9                        19                         29
+ 10                       20                         30
+
+
+                         SELECT STOCK TO BE UPDATED:
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 15);
   EXPECT_EQ(s.rs->con.CursorColumn(), 54);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);
@@ -404,8 +416,10 @@ TEST(PriceImport, NonMatchingDateQuestion) {
   s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860112, 2) + Line(860124, 3));
   ImportRun run = Import(s, {ENTER, "1", ENTER});
   EXPECT_TRUE(run.scriptEnded);
-  EXPECT_EQ(s.Row(20), "      NON MATCHING DATE FOUND IN NEW DATA  860112  - CONTINUE? [Y or N]");
-  EXPECT_EQ(s.Row(21), std::string(14, ' ') + "IF CONTINUED, NON MATCHING DATES WILL NOT BE USED");
+  EXPECT_TRUE(ScreenShows(s, 20, 21, R"(
+      NON MATCHING DATE FOUND IN NEW DATA  860112  - CONTINUE? [Y or N]
+              IF CONTINUED, NON MATCHING DATES WILL NOT BE USED
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 20);
   EXPECT_EQ(s.rs->con.CursorColumn(), 74);
   EXPECT_EQ(s.backend.bells, 1);

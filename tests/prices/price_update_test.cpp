@@ -7,8 +7,8 @@
 #include "base/failure.h"
 #include "prices/price_update_failure.h"
 #include "run/control_transfers.h"
-#include "support/notice_bench.h"
 #include "support/price_fixture.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -26,15 +26,28 @@ TEST(UpdateStockPrices, SubMenuScreen) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   s.Run({"1", "2"});
-  EXPECT_EQ(s.Row(1), std::string(29, ' ') + "UPDATE STOCK PRICES");
+  // The standard window: interior rows 10..14, columns 17..64.
+  EXPECT_TRUE(ScreenShows(s, 1, 16, R"(
+                             UPDATE STOCK PRICES
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║                                                ║
+               ║                                                ║
+               ║        1) SELECT:   MANUAL PRICE ENTRY         ║
+               ║        2) SELECT: READ DOWNLOADED PRICES       ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                            ENTER DESIRED NUMBER:
+)"));
   EXPECT_EQ(s.At(1, 30).fg, 14);
   EXPECT_EQ(s.At(1, 30).bg, 0);
-  EXPECT_EQ(s.Row(2), "");
-  EXPECT_EQ(s.Text(12, 25, 31), "1) SELECT:   MANUAL PRICE ENTRY");
-  EXPECT_EQ(s.Text(13, 25, 33), "2) SELECT: READ DOWNLOADED PRICES");
-  EXPECT_EQ(s.Text(16, 29, 22), "ENTER DESIRED NUMBER: ");
   EXPECT_EQ(s.At(12, 25).fg, 7);
-  // The standard window: interior rows 10..14, columns 17..64.
   EXPECT_NE(s.At(9, 16).ch, ' ');
   EXPECT_NE(s.At(15, 65).ch, ' ');
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
@@ -66,24 +79,24 @@ TEST(UpdateStockPrices, TwoLeavesTheSubMenuForTheImport) {
 }
 
 TEST(UpdateStockPrices, ListWithoutStocksGivesTheNoticeAndTheMainMenu) {
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", FixtureFile(0, 1));
-  Type(b.backend, {"1", "2"});
-  RunProgramOn(b.rs);
-  ASSERT_FALSE(b.backend.atPause.empty());
-  const ScreenModel& notice = b.backend.atPause.back();
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", FixtureFile(0, 1));
+  b.Keys({"1", "2"});
+  b.Run();
+  ASSERT_FALSE(b.backend.pauseScreens.empty());
+  const ScreenModel& notice = b.backend.pauseScreens.back();
   EXPECT_EQ(b.backend.pauses.back(), 1500);
-  EXPECT_EQ(NoticeBench::Text(notice, 3, 32, 17), "NO STOCKS IN LIST");
-  EXPECT_EQ(NoticeBench::Text(notice, 1, 30, 19), "UPDATE STOCK PRICES");
-  EXPECT_EQ(b.rs.con.Screen().RowText(12).find("[TARVEX MAIN MENU]"), 22u);
+  EXPECT_EQ(Session::Text(notice, 3, 32, 17), "NO STOCKS IN LIST");
+  EXPECT_EQ(Session::Text(notice, 1, 30, 19), "UPDATE STOCK PRICES");
+  EXPECT_EQ(b.rs->con.Screen().RowText(12).find("[TARVEX MAIN MENU]"), 22u);
 }
 
 // ---- failures while the price update runs ----------------------------------------
 
 // A screen of the pauses that shows the data-error notice, or null.
-const ScreenModel* DataErrorScreen(const PauseCapturingBackend& backend) {
-  for (const ScreenModel& screen : backend.atPause) {
-    if (NoticeBench::Text(screen, 18, 31, 21) == "    DATA ERROR       ") return &screen;
+const ScreenModel* DataErrorScreen(const ScriptedBackend& backend) {
+  for (const ScreenModel& screen : backend.pauseScreens) {
+    if (Session::Text(screen, 18, 31, 21) == "    DATA ERROR       ") return &screen;
   }
   return nullptr;
 }
@@ -93,21 +106,21 @@ const ScreenModel* DataErrorScreen(const PauseCapturingBackend& backend) {
 TEST(PriceEntry, APriceThatCannotBeOneIsAskedAgain) {
   for (const char* bad : {"1E30", "1000000", "999999.995", "1E39", "1E99999"}) {
     SCOPED_TRACE(bad);
-    NoticeBench b;
-    b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-    Type(b.backend, {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, bad, ENTER, "8",
+    Session b(PauseScreens::kKeep);
+    b.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+    b.Keys({"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, bad, ENTER, "8",
                      ENTER, "-5", ENTER});
-    RunProgramOn(b.rs);
+    b.Run();
     const ScreenModel* notice = nullptr;
-    for (const ScreenModel& screen : b.backend.atPause) {
-      if (NoticeBench::Text(screen, 24, 1, 13) == "INVALID PRICE") notice = &screen;
+    for (const ScreenModel& screen : b.backend.pauseScreens) {
+      if (Session::Text(screen, 24, 1, 13) == "INVALID PRICE") notice = &screen;
     }
     ASSERT_NE(notice, nullptr);
     // Stock 2's prompt is on row 6; its refused text is still there during
     // the notice.
     EXPECT_NE(notice->RowText(6).find(bad), std::string::npos);
     EXPECT_EQ(DataErrorScreen(b.backend), nullptr);
-    const StockList& sl = b.rs.list;
+    const StockList& sl = b.rs->list;
     EXPECT_EQ(sl.PeriodCount, 11);
     EXPECT_EQ(sl.PeriodDates[11], 870301);
     EXPECT_EQ(sl.PriceTable[1][11], 7.5f);
@@ -118,49 +131,49 @@ TEST(PriceEntry, APriceThatCannotBeOneIsAskedAgain) {
 
 // At the bottom of the screen, where each prompt scrolls the rows above.
 TEST(PriceEntry, APriceRefusedOnTheLastRowIsAskedAgainThere) {
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", FixtureFile(30, 10));
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", FixtureFile(30, 10));
   std::vector<std::string> keys = {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER};
   for (int i = 1; i <= 21; ++i) keys.push_back(ENTER);
   keys.insert(keys.end(), {"1E30", ENTER, "8", ENTER, "9", ENTER});
-  Type(b.backend, keys);
-  RunProgramOn(b.rs);
-  const StockList& sl = b.rs.list;
+  b.Keys(keys);
+  b.Run();
+  const StockList& sl = b.rs->list;
   EXPECT_EQ(sl.PriceTable[22][11], 8.0f);
   EXPECT_EQ(sl.PriceTable[23][11], 9.0f);
   for (int r = 1; r <= 25; ++r) {
-    EXPECT_EQ(b.rs.con.Screen().RowText(r).find("1E30"), std::string::npos) << r;
+    EXPECT_EQ(b.rs->con.Screen().RowText(r).find("1E30"), std::string::npos) << r;
   }
 }
 
 TEST(PriceEntry, TheLargestPriceIsTaken) {
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-  Type(b.backend, {"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "999999.99", ENTER, ENTER, ENTER});
-  RunProgramOn(b.rs);
-  EXPECT_EQ(b.rs.list.PriceTable[1][11], 999999.99f);
-  for (const ScreenModel& screen : b.backend.atPause) {
-    EXPECT_NE(NoticeBench::Text(screen, 24, 1, 13), "INVALID PRICE");
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  b.Keys({"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "999999.99", ENTER, ENTER, ENTER});
+  b.Run();
+  EXPECT_EQ(b.rs->list.PriceTable[1][11], 999999.99f);
+  for (const ScreenModel& screen : b.backend.pauseScreens) {
+    EXPECT_NE(Session::Text(screen, 24, 1, 13), "INVALID PRICE");
   }
 }
 
 TEST(PriceUpdateFailure, SplitThatOverflowsTheStoredPrice) {
-  NoticeBench b;
-  b.session.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-  Type(b.backend, {"1", "2", "1", ENTER, FixtureDateText(5), ENTER, "1", ENTER, "y", "1,1E38",
+  Session b(PauseScreens::kKeep);
+  b.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  b.Keys({"1", "2", "1", ENTER, FixtureDateText(5), ENTER, "1", ENTER, "y", "1,1E38",
                    ENTER, "y"});
-  RunProgramOn(b.rs);
+  b.Run();
   ASSERT_NE(DataErrorScreen(b.backend), nullptr);
   EXPECT_EQ(b.backend.bells, 1);
-  EXPECT_TRUE(b.rs.PricesChanged);
-  EXPECT_EQ(b.rs.list.PriceTable[1][5], FixturePrice(1, 5));
+  EXPECT_TRUE(b.rs->PricesChanged);
+  EXPECT_EQ(b.rs->list.PriceTable[1][5], FixturePrice(1, 5));
 }
 
 TEST(PriceUpdateFailure, ClosingStepRunsUnderTheSameHandling) {
-  NoticeBench b;
+  Session b(PauseScreens::kKeep);
   int closings = 0;
   RunWithPriceUpdateFailure(
-      b.rs, [] { throw RunFailure("Overflow"); },
+      *b.rs, [] { throw RunFailure("Overflow"); },
       [&closings](RunState&) {
         // The closing step reads files too; its first run fails here.
         if (++closings == 1) throw RunFailure("File not found");
@@ -171,15 +184,15 @@ TEST(PriceUpdateFailure, ClosingStepRunsUnderTheSameHandling) {
 }
 
 TEST(PriceUpdateFailure, NormalEndsAndTransfersPassThrough) {
-  NoticeBench b;
+  Session b(PauseScreens::kKeep);
   int closings = 0;
   auto closing = [&closings](RunState&) { ++closings; };
   int ran = 0;
-  RunWithPriceUpdateFailure(b.rs, [&ran] { ++ran; }, closing);
+  RunWithPriceUpdateFailure(*b.rs, [&ran] { ++ran; }, closing);
   EXPECT_EQ(ran, 1);
-  EXPECT_THROW(RunWithPriceUpdateFailure(b.rs, [] { throw ToMainMenu{}; }, closing), ToMainMenu);
+  EXPECT_THROW(RunWithPriceUpdateFailure(*b.rs, [] { throw ToMainMenu{}; }, closing), ToMainMenu);
   // The test harness's end of a session must pass too.
-  EXPECT_THROW(RunWithPriceUpdateFailure(b.rs, [] { throw ScriptEnded{}; }, closing),
+  EXPECT_THROW(RunWithPriceUpdateFailure(*b.rs, [] { throw ScriptEnded{}; }, closing),
                ScriptEnded);
   EXPECT_EQ(closings, 0);
   EXPECT_EQ(b.backend.bells, 0);

@@ -10,6 +10,7 @@
 #include "reports/high_low_last.h"
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -88,27 +89,35 @@ TEST(HighLowLast, WorkedStocksOnTheScreen) {
   WriteList1(s, 6, 5, kWorkedStocks);
   EXPECT_FALSE(s.Run({"1", "4"}));
 
-  EXPECT_EQ(s.Row(1), std::string(29, ' ') + kTitle);
+  // Names cut to ten characters; a low above 999 shows as 0; values of
+  // four whole digits carry the overflow mark.
+  EXPECT_TRUE(ScreenShows(s, 1, 23, R"(
+                             HI-LOW-LAST  PRICES
+
+
+STOCK          HI      LOW      LAST   |STOCK          HI      LOW      LAST
+
+ALPHA        12.50    10.25    11.00   |
+BETA          7.00     5.00     7.00   |
+NOPRICES      0.00     0.00     0.00   |
+MIXED         2.00     2.00     2.00   |
+LONGNAMEOF  %1500.00   0.00   %1200.00 |
+TENCHARSXX  999.50   999.00   999.50   |
+
+
+
+
+
+
+
+
+
+
+
+Press RETURN for (Menu); F1 for (Form Feed)
+)"));
   EXPECT_EQ(s.At(1, 30).fg, 14);
-  EXPECT_EQ(s.Row(2), "");
-  EXPECT_EQ(s.Row(3), "");
-  EXPECT_EQ(s.Row(4), kHeader);
   EXPECT_EQ(s.At(4, 1).fg, 7);
-  EXPECT_EQ(s.Row(5), "");
-
-  EXPECT_EQ(s.Row(6), "ALPHA" + std::string(8, ' ') + "12.50" + std::string(4, ' ') + "10.25" +
-                          std::string(4, ' ') + "11.00" + std::string(3, ' ') + "|");
-  EXPECT_EQ(s.Row(7), LeftOnly(Half("BETA", "  7.00", "  5.00", "  7.00")));
-  EXPECT_EQ(s.Row(8), LeftOnly(Half("NOPRICES", "  0.00", "  0.00", "  0.00")));
-  EXPECT_EQ(s.Row(9), LeftOnly(Half("MIXED", "  2.00", "  2.00", "  2.00")));
-  // Cut to ten characters; a low above 999 shows as 0; values of four
-  // whole digits carry the overflow mark.
-  EXPECT_EQ(s.Row(10), LeftOnly(Half("LONGNAMEOF", "%1500.00", "  0.00", "%1200.00")));
-  EXPECT_EQ(s.Row(11), LeftOnly(Half("TENCHARSXX", "999.50", "999.00", "999.50")));
-  EXPECT_EQ(s.Text(11, 11, 2), "  ");
-  for (int r = 12; r <= 22; ++r) EXPECT_EQ(s.Row(r), "") << "row " << r;
-
-  EXPECT_EQ(s.Row(23), kHint);
   EXPECT_EQ(s.At(23, 1).fg, 7);
   EXPECT_EQ(s.rs->con.CursorRow(), 23);
   EXPECT_EQ(s.rs->con.CursorColumn(), 1 + static_cast<int>(kHint.size()));
@@ -126,19 +135,24 @@ TEST(HighLowLast, TwentyStocksFillBothColumnsAndRowsAlternateInColour) {
   WriteList1(s, 20, 2, stocks);
   s.Run({"1", "4"});
 
-  auto half = [](int i) {
-    char hi[16];
-    char lo[16];
-    std::snprintf(hi, sizeof hi, "%6.2f", i + 0.25);
-    std::snprintf(lo, sizeof lo, "%6.2f", static_cast<double>(i));
-    return Half("STOCK " + std::to_string(i), hi, lo, hi);
-  };
-  for (int r = 1; r <= 5; ++r) EXPECT_EQ(s.Row(5 + r), Both(half(r), half(r + 15))) << r;
-  EXPECT_EQ(s.Row(6).substr(40, 8), "STOCK 16");
-  EXPECT_EQ(s.Row(6).size(), 76u);
   // Rows 6..15 of the table end after the bar.
-  for (int r = 6; r <= 15; ++r) EXPECT_EQ(s.Row(5 + r), LeftOnly(half(r))) << r;
-  EXPECT_EQ(s.Row(20).size(), 40u);
+  EXPECT_TRUE(ScreenShows(s, 6, 20, R"(
+STOCK 1       1.25     1.00     1.25   |STOCK 16     16.25    16.00    16.25
+STOCK 2       2.25     2.00     2.25   |STOCK 17     17.25    17.00    17.25
+STOCK 3       3.25     3.00     3.25   |STOCK 18     18.25    18.00    18.25
+STOCK 4       4.25     4.00     4.25   |STOCK 19     19.25    19.00    19.25
+STOCK 5       5.25     5.00     5.25   |STOCK 20     20.25    20.00    20.25
+STOCK 6       6.25     6.00     6.25   |
+STOCK 7       7.25     7.00     7.25   |
+STOCK 8       8.25     8.00     8.25   |
+STOCK 9       9.25     9.00     9.25   |
+STOCK 10     10.25    10.00    10.25   |
+STOCK 11     11.25    11.00    11.25   |
+STOCK 12     12.25    12.00    12.25   |
+STOCK 13     13.25    13.00    13.25   |
+STOCK 14     14.25    14.00    14.25   |
+STOCK 15     15.25    15.00    15.25   |
+)"));
   for (int r = 1; r <= 15; ++r) {
     const int colour = r % 2 == 1 ? 14 : 7;
     EXPECT_EQ(s.At(5 + r, 1).fg, colour) << r;
@@ -165,8 +179,30 @@ TEST(HighLowLast, F1SendsAFormFeedAndTheWaitGoesOn) {
   EXPECT_EQ(s.Printer(), "\f\r\n");
   EXPECT_EQ(s.Text(25, 32, 14), "FORM FEED SENT");
   // Still the table, scrolled up one row by the notice's line end.
-  EXPECT_EQ(s.Row(22), kHint);
-  EXPECT_EQ(s.Row(3), kHeader);
+  EXPECT_TRUE(ScreenShows(s, 1, 22, R"(
+
+
+STOCK          HI      LOW      LAST   |STOCK          HI      LOW      LAST
+
+ALPHA        12.50    10.25    11.00   |
+BETA          7.00     5.00     7.00   |
+NOPRICES      0.00     0.00     0.00   |
+MIXED         2.00     2.00     2.00   |
+LONGNAMEOF  %1500.00   0.00   %1200.00 |
+TENCHARSXX  999.50   999.00   999.50   |
+
+
+
+
+
+
+
+
+
+
+
+Press RETURN for (Menu); F1 for (Form Feed)
+)"));
 }
 
 TEST(HighLowLast, NoPeriodsGivesTheNotice) {
@@ -176,8 +212,12 @@ TEST(HighLowLast, NoPeriodsGivesTheNotice) {
     s.rs->list.PeriodCount = 0;
     s.rs->list.AllListsMode = mode;
     EXPECT_THROW(ShowHighLowLast(*s.rs), ToMainMenu);
-    EXPECT_EQ(s.Row(1), std::string(29, ' ') + kTitle);
-    EXPECT_EQ(s.Row(4), std::string(31, ' ') + "NO PRICES IN LIST");
+    EXPECT_TRUE(ScreenShows(s, 1, 4, R"(
+                             HI-LOW-LAST  PRICES
+
+
+                               NO PRICES IN LIST
+)"));
     EXPECT_EQ(s.backend.bells, 1);
     EXPECT_EQ(s.backend.pauses, std::vector<int>{1500});
     EXPECT_EQ(s.Printer(), "");
@@ -222,12 +262,29 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   EXPECT_EQ(s.Printer(), printed);
 
   // The screen shows the same rows under the header and an empty row.
-  EXPECT_EQ(s.Row(4), kHeader);
-  EXPECT_EQ(s.Row(5), "");
-  for (int r = 1; r <= 15; ++r) EXPECT_EQ(s.Row(5 + r), rows[r]) << "row " << r;
   // Row 2's left half is left out whole, its bar included.
-  EXPECT_EQ(s.RawRow(7).substr(0, 40), std::string(40, ' '));
-  EXPECT_EQ(s.Row(23), "");
+  EXPECT_TRUE(ScreenShows(s, 4, 23, R"(
+STOCK          HI      LOW      LAST   |STOCK          HI      LOW      LAST
+
+ALPHA        12.50    11.00    11.00   |ABCDEFGHIJ  %1000.00   0.00   999.99
+                                        RIGHT17       6.00     4.00     5.00
+
+S4            2.00     2.00     2.00   |S19           0.00     0.00     0.00
+S5            2.00     2.00     2.00   |S20           0.00     0.00     0.00
+S6            2.00     2.00     2.00   |
+S7            2.00     2.00     2.00   |
+S8            2.00     2.00     2.00   |
+S9            2.00     2.00     2.00   |
+S10           2.00     2.00     2.00   |GHOST         0.00     0.00     0.00
+S11           2.00     2.00     2.00   |
+S12           2.00     2.00     2.00   |
+S13           2.00     2.00     2.00   |
+S14           2.00     2.00     2.00   |
+S15           2.00     2.00     2.00   |
+
+
+
+)"));
   EXPECT_TRUE(s.backend.pauses.empty());
 }
 

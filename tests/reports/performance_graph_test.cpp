@@ -12,6 +12,7 @@
 #include "reports/performance_graph.h"
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -20,10 +21,7 @@ namespace {
 using namespace tarvex::testing;
 
 const std::string kTitle = "PERFORMANCE GRAPHS";
-const std::string kLegend = "GRAPH LEGEND:     PRICES = VERTICAL LINES  ";
 const std::string kPrompt = "ENTER # TO BE GRAPHED (<RETURN> TO EXIT):";
-const std::string kHint =
-    "Press RETURN for (Graph); ESC for (Menu); Shift-PrtSc (Print); F1 (Form Feed)";
 const std::string kMenuTitle = "[TARVEX MAIN MENU]";
 constexpr unsigned char kHalfBlock = 221;
 
@@ -86,18 +84,28 @@ TEST(PerformanceGraph, SelectionScreen) {
 
   EXPECT_EQ(s.Text(1, 30, 18), kTitle);
   EXPECT_EQ(s.At(1, 30).fg, 14);
-  EXPECT_EQ(s.Row(2), "");
-  EXPECT_EQ(s.Row(3), "");
-  EXPECT_EQ(s.RawRow(4).substr(0, 19 + kLegend.size()), std::string(19, ' ') + kLegend);
+  // The legend, the numbered overview in rows 5..14, then an empty row
+  // and the prompt with its answer.
+  EXPECT_TRUE(ScreenShows(s, 1, 16, R"(
+                             PERFORMANCE GRAPHS
+
+
+                   GRAPH LEGEND:     PRICES = VERTICAL LINES
+     1 ALPHA                  11                       21
+     2 BETA                   12                       22
+     3 GAMMA                  13                       23
+     4 DELTA                  14                       24
+     5 EPSILON                15                       25
+     6                        16                       26
+     7                        17                       27
+     8                        18                       28
+     9                        19                       29
+     10                       20                       30
+
+                  ENTER # TO BE GRAPHED (<RETURN> TO EXIT): 4
+)"));
   EXPECT_EQ(s.At(4, 20).fg, 7);
-  // The numbered overview in rows 5..14, then an empty row.
-  EXPECT_EQ(s.Text(5, 5, 8), " 1 ALPHA");
-  EXPECT_EQ(s.Text(9, 5, 10), " 5 EPSILON");
-  EXPECT_EQ(s.Text(14, 5, 4), " 10 ");
-  EXPECT_EQ(s.Text(14, 55, 4), " 30 ");
-  EXPECT_EQ(s.Row(15), "");
   // The yellow prompt on row 16; the answer echoes in yellow after a blank.
-  EXPECT_EQ(s.Row(16), std::string(18, ' ') + kPrompt + " 4");
   EXPECT_EQ(s.At(16, 19).fg, 14);
   EXPECT_EQ(s.rs->ReplyColumn, ReplyColumn());
   EXPECT_EQ(s.At(16, ReplyColumn()).ch, '4');
@@ -110,8 +118,12 @@ TEST(PerformanceGraph, NoPeriodsGivesTheNoticeAndTheMenu) {
   s.rs->list.StockCount = 2;
   s.rs->list.PeriodCount = 0;
   EXPECT_THROW(GraphStockPerformance(*s.rs), ToMainMenu);
-  EXPECT_EQ(s.Text(1, 30, 18), kTitle);
-  EXPECT_EQ(s.Row(4), std::string(31, ' ') + "NO PRICES IN LIST");
+  EXPECT_TRUE(ScreenShows(s, 1, 4, R"(
+                             PERFORMANCE GRAPHS
+
+
+                               NO PRICES IN LIST
+)"));
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_EQ(s.backend.pauses, std::vector<int>{1500});
 }
@@ -140,8 +152,10 @@ TEST(PerformanceGraph, BadAnswersGiveTheNoticeAndANewPromptBelow) {
     EXPECT_FALSE(s.Run({"1", "3", answer, ENTER}));
     // The notice has gone and the answer with it; the prompt stands again
     // one row below.
-    EXPECT_EQ(s.Row(16), std::string(18, ' ') + kPrompt);
-    EXPECT_EQ(s.Row(17), std::string(18, ' ') + kPrompt);
+    EXPECT_TRUE(ScreenShows(s, 16, 17, R"(
+                  ENTER # TO BE GRAPHED (<RETURN> TO EXIT):
+                  ENTER # TO BE GRAPHED (<RETURN> TO EXIT):
+)"));
     EXPECT_EQ(s.rs->con.CursorRow(), 17);
     EXPECT_EQ(s.rs->con.CursorColumn(), ReplyColumn());
     EXPECT_EQ(s.backend.pauses.back(), 1500);
@@ -171,7 +185,9 @@ TEST(PerformanceGraph, KeysOnTheGraph) {
     WriteList1(s, FiveStocks(), 2);
     s.Run({"1", "3", "2", ENTER, key});
     EXPECT_EQ(s.Text(1, 30, 18), kTitle) << "key " << int(key[0]);
-    EXPECT_EQ(s.Row(16), std::string(18, ' ') + kPrompt);
+    EXPECT_TRUE(ScreenShows(s, 16, 16, R"(
+                  ENTER # TO BE GRAPHED (<RETURN> TO EXIT):
+)"));
   }
   Session s;
   WriteList1(s, FiveStocks(), 2);
@@ -188,8 +204,11 @@ TEST(PerformanceGraph, F1OnTheGraphSendsAFormFeedAndTheWaitGoesOn) {
   EXPECT_EQ(s.backend.bells, 1);
   // The graph still waits: ending the notice's line on row 25 scrolled it
   // up by one row, as the console does everywhere.
-  EXPECT_EQ(s.Row(23), kHint);
-  EXPECT_EQ(s.Row(21).substr(0, 10), "     12345");
+  EXPECT_TRUE(ScreenShows(s, 21, 23, R"(
+     1234567890123456789012345678901234567890123456789012 -- Periods
+              1         2         3         4         5
+Press RETURN for (Graph); ESC for (Menu); Shift-PrtSc (Print); F1 (Form Feed)
+)"));
   EXPECT_EQ(s.rs->con.CursorRow(), 24);
 }
 
@@ -252,17 +271,35 @@ TEST(PerformanceGraph, GraphTexts) {
   for (int j = 1; j <= 52; ++j) prices[j - 1] = static_cast<float>(j);
   auto s = GraphOf({{"WIDGETS INC", prices, 4, 85}}, 52, "1");
 
-  EXPECT_EQ(s->Row(1), "STOCK: WIDGETS INC" + std::string(8, ' ') +
-                           "FIRST PRICE: 01/01/87   LAST PRICE: 11/07/87");
-  EXPECT_EQ(s->Row(2), "");
-  EXPECT_EQ(s->Row(3), std::string(24, ' ') + "TIMELINESS: " + " 4 " + "      EPS RANK: " + " 85");
+  EXPECT_TRUE(ScreenShows(*s, 1, 24, R"(
+STOCK: WIDGETS INC        FIRST PRICE: 01/01/87   LAST PRICE: 11/07/87
+
+                        TIMELINESS:  4       EPS RANK:  85
+
+ 51                                                   ▌▌▌
+ 48                                                ▌▌▌▌▌▌
+ 45                                             ▌▌▌▌▌▌▌▌▌
+ 42                                          ▌▌▌▌▌▌▌▌▌▌▌▌
+ 39                                       ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 36                                    ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 33                                 ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 30                              ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 27                           ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 24                        ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 21                     ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 18                  ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 15               ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 12            ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 9          ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 6       ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+ 3    ▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌▌
+     1234567890123456789012345678901234567890123456789012 -- Periods
+              1         2         3         4         5
+Press RETURN for (Graph); ESC for (Menu); Shift-PrtSc (Print); F1 (Form Feed)
+)"));
   EXPECT_EQ(s->At(3, 25).fg, 7);
-  EXPECT_EQ(s->Row(22),
-            "     1234567890123456789012345678901234567890123456789012 -- Periods");
-  EXPECT_EQ(s->Row(23), "              1         2         3         4         5");
   for (int c : {1, 6, 57, 68}) EXPECT_EQ(s->At(22, c).fg, 14);
   EXPECT_EQ(s->At(23, 15).fg, 14);
-  EXPECT_EQ(s->Row(24), kHint);
   EXPECT_EQ(s->At(24, 1).fg, 7);
   // Top 53, step 3: period 1 has no bar, period 2 one cell, period 52
   // seventeen cells in column 57, above the ruler's 2.
@@ -284,9 +321,11 @@ TEST(PerformanceGraph, DatesOfTheFirstAndLastPriceOfAtLeastPointOne) {
   EXPECT_EQ(alpha->Text(1, 27, 44), "FIRST PRICE: 01/12/87   LAST PRICE: 01/19/87");
 
   auto none = GraphOf(stocks, 5, "2", dates);
-  EXPECT_EQ(none->Row(1), "STOCK: NOPRICES" + std::string(11, ' ') +
-                              "FIRST PRICE: NO DATE   LAST PRICE: NO DATE");
-  EXPECT_EQ(none->Text(3, 25, 34), "TIMELINESS:  0       EPS RANK:  0 ");
+  EXPECT_TRUE(ScreenShows(*none, 1, 3, R"(
+STOCK: NOPRICES           FIRST PRICE: NO DATE   LAST PRICE: NO DATE
+
+                        TIMELINESS:  0       EPS RANK:  0
+)"));
 
   auto last = GraphOf(stocks, 5, "3", dates);
   EXPECT_EQ(last->Text(1, 27, 44), "FIRST PRICE: 02/02/87   LAST PRICE: 02/02/87");

@@ -10,6 +10,7 @@
 #include "base/failure.h"
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -114,17 +115,38 @@ TEST(PriceHistoryMenus, ModeMenuLayout) {
   Session s;
   Prepare(s, 12, 10);
   s.Run();
-  EXPECT_EQ(s.Text(10, 27, 29), "1) ENTER NUMBER FOR ONE STOCK");
-  EXPECT_EQ(s.Text(11, 27, 25), "2) ENTER RANGE OF NUMBERS");
-  EXPECT_EQ(s.Text(12, 27, 31), "3) ENTER SELECTED STOCK NUMBERS");
-  EXPECT_EQ(s.Text(13, 27, 25), "4) EXIT BACK TO MAIN MENU");
-  EXPECT_EQ(s.Text(16, 28, 25), "ENTER DESIRED SELECTION: ");
-  EXPECT_EQ(s.At(10, 27).fg, 7);
   // The standard window's frame, one cell outside rows 10..14, columns 17..64;
   // the rest of the screen is cleared.
+  EXPECT_TRUE(ScreenShows(s, 1, 25, R"(
+
+
+
+
+
+
+
+
+               ╓────────────────────────────────────────────────╖
+               ║          1) ENTER NUMBER FOR ONE STOCK         ║
+               ║          2) ENTER RANGE OF NUMBERS             ║
+               ║          3) ENTER SELECTED STOCK NUMBERS       ║
+               ║          4) EXIT BACK TO MAIN MENU             ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                           ENTER DESIRED SELECTION:
+
+
+
+
+
+
+
+
+
+)"));
+  EXPECT_EQ(s.At(10, 27).fg, 7);
   EXPECT_NE(s.At(9, 16).ch, ' ');
   EXPECT_NE(s.At(15, 65).ch, ' ');
-  EXPECT_EQ(s.Row(3), "");
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
   EXPECT_EQ(s.rs->con.CursorColumn(), 53);
   EXPECT_EQ(s.rs->ReplyColumn, 53);
@@ -148,12 +170,22 @@ TEST(PriceHistoryMenus, EachModeHasItsPromptUnderTheTitleAndOverview) {
     EXPECT_EQ(s.Text(18, c.column, width), c.prompt) << c.mode;
     EXPECT_EQ(s.rs->con.CursorRow(), 18) << c.mode;
     EXPECT_EQ(s.rs->con.CursorColumn(), c.column + width) << c.mode;
-    EXPECT_EQ(s.Row(1), std::string(29, ' ') + "STOCK PRICE HISTORY") << c.mode;
     EXPECT_EQ(s.At(1, 30).fg, 14);
     EXPECT_EQ(s.At(18, c.column).fg, 7);
-    EXPECT_EQ(s.Row(2), "");
-    EXPECT_EQ(s.Row(3), "     1 S01 HOLDINGS           11 S11 HOLDINGS          21");
-    EXPECT_EQ(s.Row(12), "     10 S10 HOLDINGS          20                       30");
+    EXPECT_TRUE(ScreenShows(s, 1, 12, R"(
+                             STOCK PRICE HISTORY
+
+     1 S01 HOLDINGS           11 S11 HOLDINGS          21
+     2 S02 HOLDINGS           12 S12 HOLDINGS          22
+     3 S03 HOLDINGS           13                       23
+     4 S04 HOLDINGS           14                       24
+     5 S05 HOLDINGS           15                       25
+     6 S06 HOLDINGS           16                       26
+     7 S07 HOLDINGS           17                       27
+     8 S08 HOLDINGS           18                       28
+     9 S09 HOLDINGS           19                       29
+     10 S10 HOLDINGS          20                       30
+)"));
   }
 }
 
@@ -196,9 +228,19 @@ TEST(PriceHistoryMenus, BadSelectionsReturnToTheModeMenu) {
     Session s;
     Prepare(s, 12, 10);
     s.Run({c.mode, ENTER, c.line, ENTER});
-    EXPECT_EQ(s.Text(10, 27, 29), "1) ENTER NUMBER FOR ONE STOCK") << c.line;
-    EXPECT_EQ(s.Text(16, 28, 25), "ENTER DESIRED SELECTION: ") << c.line;
-    EXPECT_EQ(s.Row(18), "") << c.line;
+    SCOPED_TRACE(c.line);
+    EXPECT_TRUE(ScreenShows(s, 9, 18, R"(
+               ╓────────────────────────────────────────────────╖
+               ║          1) ENTER NUMBER FOR ONE STOCK         ║
+               ║          2) ENTER RANGE OF NUMBERS             ║
+               ║          3) ENTER SELECTED STOCK NUMBERS       ║
+               ║          4) EXIT BACK TO MAIN MENU             ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                           ENTER DESIRED SELECTION:
+
+
+)"));
     ASSERT_FALSE(s.backend.pauses.empty());
     EXPECT_EQ(s.backend.pauses.back(), 1500) << c.line;
     EXPECT_EQ(s.Printer(), "");
@@ -216,15 +258,28 @@ TEST(PriceHistoryMenus, OutputMenuOverTheSelection) {
   Session s;
   Prepare(s, 12, 10);
   s.Run({"1", ENTER, "7", ENTER});
-  EXPECT_EQ(s.Text(11, 27, 29), "1) SELECT PRINTOUT TO PRINTER");
-  EXPECT_EQ(s.Text(12, 27, 28), "2) SELECT PRINTOUT TO SCREEN");
-  EXPECT_EQ(s.Text(16, 28, 25), "ENTER DESIRED SELECTION: ");
   // Drawn over the screen: the title, the overview outside the window and
   // the answered prompt stay.
-  EXPECT_EQ(s.Text(1, 30, 19), "STOCK PRICE HISTORY");
-  EXPECT_EQ(s.Row(3), "     1 S01 HOLDINGS           11 S11 HOLDINGS          21");
-  EXPECT_EQ(s.Text(10, 17, 48), std::string(48, ' '));
-  EXPECT_EQ(s.Row(18), std::string(26, ' ') + "ENTER ONE NUMBER TO PRINT: 7");
+  EXPECT_TRUE(ScreenShows(s, 1, 18, R"(
+                             STOCK PRICE HISTORY
+
+     1 S01 HOLDINGS           11 S11 HOLDINGS          21
+     2 S02 HOLDINGS           12 S12 HOLDINGS          22
+     3 S03 HOLDINGS           13                       23
+     4 S04 HOLDINGS           14                       24
+     5 S05 HOLDINGS           15                       25
+     6 S06 HOLDINGS           16                       26
+     7 S07 HOLD╓────────────────────────────────────────────────╖
+     8 S08 HOLD║                                                ║
+     9 S09 HOLD║          1) SELECT PRINTOUT TO PRINTER         ║
+     10 S10 HOL║          2) SELECT PRINTOUT TO SCREEN          ║
+               ║                                                ║
+               ║                                                ║
+               ╙────────────────────────────────────────────────╜
+                           ENTER DESIRED SELECTION:
+
+                          ENTER ONE NUMBER TO PRINT: 7
+)"));
   EXPECT_EQ(s.rs->con.CursorColumn(), 53);
 }
 

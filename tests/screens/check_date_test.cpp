@@ -6,13 +6,14 @@
 
 #include "base/failure.h"
 #include "screens/notices.h"
-#include "support/notice_bench.h"
+#include "support/session.h"
 
 namespace tarvex {
 namespace {
 
 using testing::ENTER;
-using testing::NoticeBench;
+using testing::PauseScreens;
+using testing::Session;
 
 enum class Notice { None, Format, Date };
 
@@ -23,11 +24,11 @@ struct Case {
 };
 
 // The date typed at "DATE: " on row 10, column 29: the answer begins at 35.
-std::string TypeDate(NoticeBench& b, const std::string& text) {
-  b.rs.con.MoveCursor(10, 29);
-  b.rs.ReplyColumn = 35;
+std::string TypeDate(Session& b, const std::string& text) {
+  b.rs->con.MoveCursor(10, 29);
+  b.rs->ReplyColumn = 35;
   b.Keys({text, ENTER});
-  return b.rs.con.ReadLine("DATE: ");
+  return b.rs->con.ReadLine("DATE: ");
 }
 
 TEST(CheckDate, TypedDatesGiveTheirNumberOrTheirNotice) {
@@ -71,50 +72,50 @@ TEST(CheckDate, TypedDatesGiveTheirNumberOrTheirNotice) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("\"" + k.text + "\"");
-    NoticeBench b;
+    Session b(PauseScreens::kKeep);
     const std::string typed = TypeDate(b, k.text);
     ASSERT_EQ(typed, k.text);
-    const std::optional<float> date = CheckDate(b.rs, typed);
+    const std::optional<float> date = CheckDate(*b.rs, typed);
     EXPECT_EQ(date, k.date);
 
     if (k.notice == Notice::None) {
       EXPECT_EQ(b.backend.bells, 0);
       EXPECT_TRUE(b.backend.pauses.empty());
       EXPECT_EQ(b.Text(10, 35, static_cast<int>(k.text.size())), k.text);
-      EXPECT_EQ(b.rs.con.CursorRow(), 11);
-      EXPECT_EQ(b.rs.con.CursorColumn(), 1);
+      EXPECT_EQ(b.rs->con.CursorRow(), 11);
+      EXPECT_EQ(b.rs->con.CursorColumn(), 1);
       continue;
     }
 
     EXPECT_EQ(b.backend.bells, 1);
     EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
-    ASSERT_EQ(b.backend.atPause.size(), 1u);
-    const ScreenModel& shown = b.backend.atPause[0];
+    ASSERT_EQ(b.backend.pauseScreens.size(), 1u);
+    const ScreenModel& shown = b.backend.pauseScreens[0];
     if (k.notice == Notice::Format) {
-      EXPECT_EQ(NoticeBench::Text(shown, 11, 34, 14), "INVALID FORMAT");
+      EXPECT_EQ(Session::Text(shown, 11, 34, 14), "INVALID FORMAT");
     } else {
-      EXPECT_EQ(NoticeBench::Text(shown, 11, 33, 12), "INVALID DATE");
+      EXPECT_EQ(Session::Text(shown, 11, 33, 12), "INVALID DATE");
     }
-    EXPECT_EQ(NoticeBench::Text(shown, 10, 35, static_cast<int>(k.text.size())), k.text);
+    EXPECT_EQ(Session::Text(shown, 10, 35, static_cast<int>(k.text.size())), k.text);
 
     // Notice and answer are gone; the prompt stays for the date to be asked again.
     EXPECT_EQ(b.Text(11, 1, 80), std::string(80, ' '));
     EXPECT_EQ(b.Text(10, 29, 26), "DATE: " + std::string(20, ' '));
     if (k.notice == Notice::Format) {
-      EXPECT_EQ(b.rs.con.CursorRow(), 10);
-      EXPECT_EQ(b.rs.con.CursorColumn(), 55);
-      EXPECT_FALSE(b.rs.con.Screen().cursorVisible);
+      EXPECT_EQ(b.rs->con.CursorRow(), 10);
+      EXPECT_EQ(b.rs->con.CursorColumn(), 55);
+      EXPECT_FALSE(b.rs->con.Screen().cursorVisible);
     } else {
-      EXPECT_EQ(b.rs.con.CursorRow(), 10);
-      EXPECT_EQ(b.rs.con.CursorColumn(), 1);
-      EXPECT_TRUE(b.rs.con.Screen().cursorVisible);
+      EXPECT_EQ(b.rs->con.CursorRow(), 10);
+      EXPECT_EQ(b.rs->con.CursorColumn(), 1);
+      EXPECT_TRUE(b.rs->con.Screen().cursorVisible);
     }
   }
 }
 
 TEST(CheckDate, MonthBeyondTheNumberRangeIsAFailure) {
-  NoticeBench b;
-  EXPECT_THROW(CheckDate(b.rs, "1E99/1/88"), RunFailure);
+  Session b(PauseScreens::kKeep);
+  EXPECT_THROW(CheckDate(*b.rs, "1E99/1/88"), RunFailure);
   EXPECT_EQ(b.backend.bells, 0);
 }
 

@@ -14,6 +14,7 @@
 
 #include "devices/file_ops.h"
 #include "support/load_back.h"
+#include "support/screen_picture.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -158,11 +159,21 @@ TEST(ListFileKinds, TheLongestItemsThatFitStillLoadAndLeaveTheMenuWhole) {
   EXPECT_FALSE(s.Run({"1"}));
   EXPECT_EQ(s.backend.bells, 0);
   EXPECT_EQ(s.rs->list.StockNames[1], std::string(255, 'N'));
-  EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
-  const char* const menu[] = {"0 - UPDATE MARKET INDICATORS", "9 - ENTER/UPDATE EPS & TIMELINESS"};
-  EXPECT_EQ(s.Text(13, 25, 28), menu[0]);
-  EXPECT_EQ(s.Text(22, 25, 33), menu[1]);
-  EXPECT_EQ(s.Text(24, 25, 33), "ENTER CHOICE (<ESCAPE> TO EXIT): ");
+  EXPECT_TRUE(ScreenShows(s, 12, 24, R"(
+     9               ╔[TARVEX MAIN MENU]═══════════════════╗
+     10              ║  0 - UPDATE MARKET INDICATORS       ║
+                     ║  1 - ADD,DELETE-EDIT MENU           ║
+                     ║  2 - UPDATE STOCK PRICES            ║
+                     ║  3 - GRAPH STOCK PERFORMANCE        ║
+                     ║  4 - HIGH - LOW - LAST              ║
+                     ║  5 - BUY/SELL ANALYSIS              ║
+                     ║  6 - SORT STOCKS                    ║
+                     ║  7 - PRINT PRICE HISTORY            ║
+                     ║  8 - SWITCH/PRINT STOCK LIST        ║
+                     ║  9 - ENTER/UPDATE EPS & TIMELINESS  ║
+                     ╚═════════════════════════════════════╝
+                        ENTER CHOICE (<ESCAPE> TO EXIT):
+)"));
 }
 
 // The folder is synced after the rename, so that the new name is durable.

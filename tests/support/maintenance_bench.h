@@ -1,6 +1,5 @@
-// A whole program run for the list-maintenance screens that also keeps the
-// screen at each pause, so a test sees notices that erase themselves, and
-// helpers that build list files and read them back.
+// Helpers for the list-maintenance tests: list files built from a store,
+// and stores loaded from list files.
 #pragma once
 
 #include <functional>
@@ -14,73 +13,9 @@
 #include "base/failure.h"
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
-#include "support/notice_bench.h"
 #include "support/session.h"
 
 namespace tarvex::testing {
-
-class ListSession {
- public:
-  ListSession() : rs(backend, files.dir) { rs.list.FillConstantTables(); }
-
-  // Runs the program from start-up with these keys until it exits (true)
-  // or the script is used up (false).
-  bool Run(std::initializer_list<std::string> parts) {
-    Keys(parts);
-    try {
-      RunProgram(rs);
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-  }
-
-  // Adds keys to the script without running (for calling a screen directly).
-  void Keys(std::initializer_list<std::string> parts) {
-    for (const std::string& p : parts) {
-      if (p.size() == 2 && p[0] == '\0') {
-        backend.Push(p);
-      } else {
-        for (char c : p) backend.Push(std::string(1, c));
-      }
-    }
-  }
-
-  void WriteFile(const std::string& name, const std::string& bytes) { files.WriteFile(name, bytes); }
-  std::string ReadFile(const std::string& name) const { return files.ReadFile(name); }
-
-  std::string Row(int r) const {
-    std::string s = rs.con.Screen().RowText(r);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
-  std::string Text(int r, int c, int n) const { return rs.con.Screen().RowText(r).substr(c - 1, n); }
-  const Cell& At(int r, int c) const { return rs.con.Screen().At(r, c); }
-  // The screen shown during the last pause of `counts`; fails the test if
-  // there was none.
-  const ScreenModel& AtLastPause(int counts) const {
-    for (std::size_t i = backend.pauses.size(); i-- > 0;) {
-      if (backend.pauses[i] == counts) return backend.atPause[i];
-    }
-    ADD_FAILURE() << "no pause of " << counts;
-    return rs.con.Screen();
-  }
-  static std::string Text(const ScreenModel& screen, int r, int c, int n) {
-    return screen.RowText(r).substr(c - 1, n);
-  }
-  // The pauses after the title's.
-  std::vector<int> Pauses() const {
-    std::vector<int> p = backend.pauses;
-    if (!p.empty() && p.front() == 3000) p.erase(p.begin());
-    return p;
-  }
-  // True while the main menu waits for a choice.
-  bool InMainMenu() const { return Text(24, 25, 33) == "ENTER CHOICE (<ESCAPE> TO EXIT): "; }
-
-  Session files;  // the temporary working directory
-  PauseCapturingBackend backend;
-  RunState rs;
-};
 
 // The bytes of a list file saved from a store that `fill` prepares.
 inline std::string ListBytes(const std::function<void(StockList&)>& fill) {

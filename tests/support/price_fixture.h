@@ -78,26 +78,4 @@ inline std::string SaveNow(Session& s) {
   return s.ReadFile(ListFileName(s.rs->list.CurrentList));
 }
 
-// Adds keys to a script: two-character keys whole, other text per character.
-inline void Type(ScriptedBackend& backend, const std::vector<std::string>& parts) {
-  for (const std::string& p : parts) {
-    if (p.size() == 2 && p[0] == '\0') {
-      backend.Push(p);
-    } else {
-      for (char c : p) backend.Push(std::string(1, c));
-    }
-  }
-}
-
-// Runs the program on a run state of the test's own (a backend that
-// records more); true when it ended by itself.
-inline bool RunProgramOn(RunState& rs) {
-  try {
-    RunProgram(rs);
-    return true;
-  } catch (const ScriptEnded&) {
-    return false;
-  }
-}
-
 }  // namespace tarvex::testing

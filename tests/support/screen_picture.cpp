@@ -47,13 +47,20 @@ std::string Numbered(int row, const std::string& text, bool differs) {
 
 }  // namespace
 
-std::string ShownRow(const Session& s, int r) {
+std::string ShownRow(const ScreenModel& screen, int r) {
   std::string row;
-  for (int c = 1; c <= kColumns; ++c) AppendUtf8(row, Cp437ToUnicode(s.At(r, c).ch));
+  for (int c = 1; c <= kColumns; ++c) AppendUtf8(row, Cp437ToUnicode(screen.At(r, c).ch));
   return TrimRight(row);
 }
 
+std::string ShownRow(const Session& s, int r) { return ShownRow(s.rs->con.Screen(), r); }
+
 ::testing::AssertionResult ScreenShows(const Session& s, int fromRow, int toRow,
+                                       std::string_view picture) {
+  return ScreenShows(s.rs->con.Screen(), fromRow, toRow, picture);
+}
+
+::testing::AssertionResult ScreenShows(const ScreenModel& screen, int fromRow, int toRow,
                                        std::string_view picture) {
   const std::vector<std::string> want = PictureLines(picture);
   const int rows = toRow - fromRow + 1;
@@ -65,7 +72,7 @@ std::string ShownRow(const Session& s, int r) {
   std::string expected;
   std::string shown;
   for (int i = 0; i < rows; ++i) {
-    const std::string row = ShownRow(s, fromRow + i);
+    const std::string row = ShownRow(screen, fromRow + i);
     const bool differs = row != want[i];
     same = same && !differs;
     expected += Numbered(fromRow + i, want[i], differs);

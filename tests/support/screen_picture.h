@@ -1,5 +1,6 @@
-// Whole-screen snapshots: rows from..to of a session's screen compared with
-// a picture written as a raw string, one line per row:
+// Whole-screen snapshots: rows from..to of a session's screen (or of a
+// screen kept at a pause) compared with a picture written as a raw string,
+// one line per row:
 //
 //   EXPECT_TRUE(ScreenShows(s, 9, 15, R"(
 //                  ╓────────────────────────────────────────────────╖
@@ -23,9 +24,13 @@
 namespace tarvex::testing {
 
 // Row r of the screen as UTF-8 text, trailing blanks removed.
+std::string ShownRow(const ScreenModel& screen, int r);
 std::string ShownRow(const Session& s, int r);
 
+// The session's screen now, or another screen (one kept at a pause).
 ::testing::AssertionResult ScreenShows(const Session& s, int fromRow, int toRow,
+                                       std::string_view picture);
+::testing::AssertionResult ScreenShows(const ScreenModel& screen, int fromRow, int toRow,
                                        std::string_view picture);
 
 }  // namespace tarvex::testing

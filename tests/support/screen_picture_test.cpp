@@ -2,6 +2,9 @@
 // which rows differ; one of the wrong height fails too.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "support/screen_picture.h"
 #include "support/session.h"
 
@@ -27,6 +30,23 @@ TEST(ScreenPicture, ComparesRowsAsShownAndMarksTheOnesThatDiffer) {
   EXPECT_NE(std::string(wrong.message()).find(">  2|  AB╔═╗\n"), std::string::npos) << wrong.message();
   EXPECT_EQ(std::string(wrong.message()).find(">  1|"), std::string::npos) << wrong.message();
   EXPECT_FALSE(ScreenShows(s, 1, 4, "\n\n  AB╔═╗\n"));
+}
+
+TEST(ScreenPicture, AScreenKeptAtAPauseIsComparedAsItWasThen) {
+  Session s(PauseScreens::kKeep);
+  s.Put(3, 5, "DELETED");
+  s.backend.Present(s.rs->con.Screen());
+  s.backend.Sleep(600);
+  s.Put(3, 5, "       ");
+  s.backend.Present(s.rs->con.Screen());
+  s.backend.Sleep(1500);
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(600), 3, 3, R"(
+    DELETED
+)"));
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 3, 3, "\n\n"));
+  EXPECT_FALSE(ScreenShows(s.AtLastPause(600), 3, 3, "\n\n"));
+  EXPECT_THROW(s.AtLastPause(700), std::runtime_error);
+  EXPECT_EQ(s.Pauses(), (std::vector<int>{600, 1500}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/program.h"
 
@@ -19,7 +20,10 @@ std::filesystem::path MakeTempDir() {
 }
 }  // namespace
 
-Session::Session() : dir(MakeTempDir()), rs(std::make_unique<RunState>(backend, dir)) {}
+Session::Session(PauseScreens kept) : dir(MakeTempDir()), rs(std::make_unique<RunState>(backend, dir)) {
+  backend.keepPauseScreens = kept == PauseScreens::kKeep;
+  rs->list.FillConstantTables();
+}
 
 Session::~Session() {
   rs.reset();
@@ -62,6 +66,11 @@ bool Session::Run(std::initializer_list<std::string> parts) {
   return Run();
 }
 
+bool Session::Run(const std::vector<std::string>& parts) {
+  Keys(parts);
+  return Run();
+}
+
 void Session::WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -94,7 +103,16 @@ std::string Session::Row(int r) const {
   return s;
 }
 
-std::string Session::Text(int r, int c, int n) const { return RawRow(r).substr(c - 1, n); }
+std::string Session::Text(int r, int c, int n) const { return Text(rs->con.Screen(), r, c, n); }
+
+std::string Session::Text(const ScreenModel& screen, int r, int c, int n) {
+  return screen.RowText(r).substr(c - 1, n);
+}
+
+void Session::Put(int row, int column, const std::string& text) {
+  rs->con.MoveCursor(row, column);
+  rs->con.PrintText(text);
+}
 
 std::string Session::Dump() const {
   std::string out;
@@ -105,5 +123,23 @@ std::string Session::Dump() const {
   }
   return out;
 }
+
+const ScreenModel& Session::AtLastPause(int counts) const {
+  // The screens kept are those of the last pauses (all of them when the
+  // session keeps them from the start).
+  const std::size_t skipped = backend.pauses.size() - backend.pauseScreens.size();
+  for (std::size_t i = backend.pauses.size(); i-- > skipped;) {
+    if (backend.pauses[i] == counts) return backend.pauseScreens[i - skipped];
+  }
+  throw std::runtime_error("no pause of " + std::to_string(counts));
+}
+
+std::vector<int> Session::Pauses() const {
+  std::vector<int> p = backend.pauses;
+  if (!p.empty() && p.front() == 3000) p.erase(p.begin());
+  return p;
+}
+
+bool Session::InMainMenu() const { return Text(24, 25, 33) == "ENTER CHOICE (<ESCAPE> TO EXIT): "; }
 
 }  // namespace tarvex::testing
