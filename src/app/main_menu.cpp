@@ -52,8 +52,7 @@ void ShowMainMenu(RunState& rs) {
   con.SetColour(7, 0);
   con.ClearScreen();
   ShowStockOverview(rs);
-  MainMenuWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(con, MainMenuWindow());
   con.SetColour(7, 0);
   for (int i = 0; i < 10; ++i) {
     con.MoveCursor(13 + i, 25);

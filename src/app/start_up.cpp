@@ -27,8 +27,7 @@ void StartUp(RunState& rs) {
     con.SetColour(7, 0);
   }
 
-  TitleWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(con, TitleWindow());
   con.MoveCursor(10, 30);
   con.PrintText("       TARVEX       ");
   con.MoveCursor(11, 27);

@@ -6,8 +6,7 @@ namespace tarvex {
 
 void DrawMenuScreen(RunState& rs, const MenuScreen& menu) {
   Console& con = rs.con;
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(con, StandardWindow());
   for (const ScreenLine& line : menu.lines) {
     con.MoveCursor(line.row, line.column);
     con.PrintText(line.text);

@@ -11,7 +11,6 @@
 #include "console/console.h"
 #include "devices/bounded_command.h"
 #include "devices/printer.h"
-#include "session/window_params.h"
 #include "store/analysis_results.h"
 #include "store/file_identity.h"
 #include "store/stock_list.h"
@@ -26,7 +25,6 @@ struct RunState {
   Printer printer;
   StockList list;
   AnalysisResults analysis;
-  WindowParams window;
 
   // Shared reply column and the last key or line read (notices use them).
   int ReplyColumn = 1;
