@@ -212,7 +212,7 @@ void WriteList(RunState& rs) {
 bool ListHasUnsavedChanges(const RunState& rs) {
   StockList held = rs.list;
   held.SlotOffset = 0;
-  held.AllListsMode = 0;
+  held.AllListsMode = false;
   // The list as its file holds it: the values a load would not replace are
   // the store's, the rest as loaded (all cleared for a file that is missing
   // or cannot be read).

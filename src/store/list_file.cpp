@@ -182,7 +182,7 @@ void ReadListFile(StockList& sl, const std::filesystem::path& path) {
 }
 
 void EmptySlotsAbove(StockList& sl) {
-  if (sl.StockCount >= kMaxStocks || sl.AllListsMode != 0) return;
+  if (sl.StockCount >= kMaxStocks || sl.AllListsMode) return;
   const int periodCount = RoundToWhole(sl.PeriodCount);
   for (int s = RoundToWhole(sl.StockCount) + 1; s <= kMaxStocks; ++s) {
     sl.StockNames[s].clear();

@@ -32,7 +32,7 @@ struct StockList {
   float StockCount = 0;
   float PeriodCount = 0;
   float SlotOffset = 0;
-  float AllListsMode = 0;
+  bool AllListsMode = false;  // a run over all three lists (sort, analysis, input forms)
 
   // Constant tables, filled at start-up.
   std::array<float, 13> DaysInMonth{};                  // 1..12

@@ -311,7 +311,7 @@ struct ThreeLists {
     WriteTo(s);
     RunState& rs = *s.rs;
     rs.list.FillConstantTables();
-    rs.list.AllListsMode = 1;
+    rs.list.AllListsMode = true;
     rs.list.CurrentList = static_cast<float>(n);
     LoadList(rs);
     ShowHighLowLast(rs);
@@ -346,7 +346,7 @@ TEST(BuySellPrintout, ThreeListsInTurn) {
   EXPECT_EQ(sl.CurrentList, 3);
   EXPECT_EQ(sl.StockCount, 1);
   EXPECT_EQ(sl.StockNames[1], "DROP THREE");
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
   EXPECT_TRUE(MenuShown(s));
   EXPECT_EQ(s.Text(24, 25, 33), "ENTER CHOICE (<ESCAPE> TO EXIT): ");
@@ -368,7 +368,7 @@ TEST(BuySellPrintout, StopsAtAListWithoutPeriods) {
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
   EXPECT_EQ(s.rs->list.CurrentList, 2);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.SlotOffset, 0);
   EXPECT_TRUE(MenuShown(s));
 }
@@ -388,7 +388,7 @@ TEST(BuySellPrintout, StopsAtAListThatCannotBeLoaded) {
   EXPECT_EQ(printed.find("DROP THREE"), std::string::npos);
   EXPECT_EQ(printed.substr(printed.size() - 3), "\f\r\n");
   EXPECT_EQ(s.rs->list.CurrentList, 3);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.SlotOffset, 0);
   EXPECT_TRUE(MenuShown(s));
 }
@@ -401,7 +401,7 @@ TEST(BuySellPrintout, PrinterThatCannotBeWrittenEndsInTheMenu) {
   std::filesystem::create_directory(s.dir / "LPT1.PRN");
   s.Run({"1", "5", "2", ENTER});
   EXPECT_TRUE(MenuShown(s)) << s.Dump();
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.SlotOffset, 0);
   EXPECT_EQ(s.rs->list.CurrentList, 1);
   // The menu still works on the list: choice 5 again shows its table.

@@ -311,7 +311,7 @@ TEST(Chart, TheDateTextAloneInAMultiListRun) {
   sl.PeriodDates[2] = 880613;
   sl.PeriodDates[3] = 880620;
   EXPECT_EQ(BullBearDateText(*s.rs), "06/20/88");
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   ShowBullBearChart(*s.rs);  // returns without drawing or waiting
   EXPECT_EQ(s.Dump().find("BULL/BEAR"), std::string::npos);
   EXPECT_EQ(s.backend.presents, 0);

@@ -385,7 +385,7 @@ void ExpectListOneCurrent(const Session& s, float stockCount) {
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.CurrentList, 1);
   EXPECT_EQ(sl.StockCount, stockCount);
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
 }
 
@@ -395,7 +395,7 @@ void ExpectFilesAsWritten(const Session& s, const std::vector<int>& counts) {
   for (int n = 1; n <= 3; ++n) {
     Session r;
     r.rs->list = s.rs->list;
-    r.rs->list.AllListsMode = 1;
+    r.rs->list.AllListsMode = true;
     r.rs->list.SlotOffset = static_cast<float>(30 * (n - 1));
     r.rs->list.StockCount = static_cast<float>(counts[n - 1]);
     r.rs->list.CurrentList = static_cast<float>(n);
@@ -708,7 +708,7 @@ TEST(SortSession, F2DuringTheSaveWaitsUntilAllThreeListsAreInPlace) {
   EXPECT_EQ(Loaded(s, 2).StockCount, 0);
   // F2 leaves list 3 current, as it always does.
   EXPECT_EQ(s.rs->list.CurrentList, 3);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
 }
 
 TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
@@ -733,7 +733,7 @@ TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.CurrentList, 3);
   EXPECT_EQ(sl.StockCount, 0);
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
   EXPECT_EQ(std::vector<std::string>(
                 {s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"), s.ReadFile("DATA3.LIS")}),
@@ -798,7 +798,7 @@ TEST(SortSession, F1WithAFailingPrinterEndsTheRunWithListOneCurrent) {
     EXPECT_TRUE(AtMainMenu(s)) << c.what << "\n" << s.Dump();
     const StockList& sl = s.rs->list;
     EXPECT_EQ(sl.CurrentList, 1) << c.what;
-    EXPECT_EQ(sl.AllListsMode, 0) << c.what;
+    EXPECT_FALSE(sl.AllListsMode) << c.what;
     EXPECT_EQ(sl.SlotOffset, 0) << c.what;
     if (c.saved) {
       EXPECT_EQ(NamesOf(sl), kNineSorted) << c.what;

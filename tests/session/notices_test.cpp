@@ -60,13 +60,13 @@ TEST(MissingDataNotices, ShowTheirLineThenLeaveForTheMainMenu) {
   struct Case {
     std::string text;
     std::function<void(RunState&)> notice;
-    float allListsMode;
+    bool allListsMode;
   };
   const std::vector<Case> cases = {
-      {"NO STOCKS IN LIST", [](RunState& rs) { NoStocksNotice(rs); }, 0},
-      {"NO PRICES IN LIST", [](RunState& rs) { NoPricesNotice(rs); }, 0},
-      {"NO STOCKS IN LIST", [](RunState& rs) { NoStocksNotice(rs); }, 1},
-      {"NO PRICES IN LIST", [](RunState& rs) { NoPricesNotice(rs); }, 1},
+      {"NO STOCKS IN LIST", [](RunState& rs) { NoStocksNotice(rs); }, false},
+      {"NO PRICES IN LIST", [](RunState& rs) { NoPricesNotice(rs); }, false},
+      {"NO STOCKS IN LIST", [](RunState& rs) { NoStocksNotice(rs); }, true},
+      {"NO PRICES IN LIST", [](RunState& rs) { NoPricesNotice(rs); }, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text + " in AllListsMode " + std::to_string(k.allListsMode));

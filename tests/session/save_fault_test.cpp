@@ -314,7 +314,7 @@ TEST(SaveFault, AllListsSortReplacesItsThreeFilesTogether) {
       const StockList& sl = s.rs->list;
       EXPECT_EQ(sl.CurrentList, 1) << step;
       EXPECT_EQ(sl.StockCount, failed ? kOldCounts[0] : 30) << step;
-      EXPECT_EQ(sl.AllListsMode, 0) << step;
+      EXPECT_FALSE(sl.AllListsMode) << step;
       EXPECT_EQ(sl.SlotOffset, 0) << step;
       if (failed) {
         Session first;

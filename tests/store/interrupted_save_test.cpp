@@ -77,7 +77,7 @@ std::string UnsortedList(int n) {
   FillRichList(sl, 3, 4, 0);
   for (int i = 1; i <= 3; ++i) sl.StockNames[i] = std::string(1, static_cast<char>('D' - i)) + std::to_string(n);
   sl.CurrentList = static_cast<float>(n);
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   WriteList(*s.rs);
   return s.ReadFile(ListFileName(static_cast<float>(n)));
 }

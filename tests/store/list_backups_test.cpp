@@ -125,7 +125,7 @@ TEST(ListBackups, NothingIsKeptForAListWithoutAFile) {
   ScopedBackupDay day("2026-12-20");
   s.Run({ENTER});
   s.rs->list.CurrentList = 2;
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   WriteList(*s.rs);
   EXPECT_TRUE(s.FileExists("DATA2.LIS"));
   EXPECT_TRUE(Backups(s).empty());

@@ -198,7 +198,7 @@ TEST(WriteList, SideBySideSlotsAndAnyOtherListNumberGoesToListOne) {
   StockList& sl = s.rs->list;
   FillRichList(sl, 5, 2, 0, 60);
   sl.SlotOffset = 60;
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   sl.CurrentList = 0;  // the sort writes without asking
   WriteList(*s.rs);    // returns in a multi-list run
   const std::vector<std::string> lines = Lines(s.ReadFile("DATA1.LIS"));
@@ -228,7 +228,7 @@ TEST(LoadList, RoundTripOfARichList) {
 TEST(LoadList, StatusLineInAMultiListRunThatReturns) {
   Session s;
   s.WriteFile("DATA2.LIS", RichFile(3, 2, 2));
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   s.rs->list.CurrentList = 2;
   LoadList(*s.rs);  // returns to the run
   EXPECT_EQ(s.Text(24, 20, 42), kLoading);
@@ -288,7 +288,7 @@ TEST(LoadList, MissingFileKeepsTheStoreUnderTheNewListNumber) {
 TEST(LoadList, FailureInAMultiListRunEndsInTheMainMenu) {
   // The notice does not return to the run: the menu loop winds it up.
   Session s;
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   s.rs->list.SlotOffset = 30;
   s.rs->list.CurrentList = 2;
   EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
@@ -449,7 +449,7 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
   Session s;
   StockList& sl = s.rs->list;
   for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), files[n]);
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   for (int n = 1; n <= 3; ++n) {
     sl.CurrentList = static_cast<float>(n);
     sl.SlotOffset = static_cast<float>(30 * (n - 1));
@@ -585,7 +585,7 @@ TEST(ListFileSession, ChoosingAListWithoutAFileGivesTheNotice) {
   s.Run({"2"});
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_EQ(s.rs->list.CurrentList, 2);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   // The main menu follows with the (empty) overview.
   EXPECT_EQ(s.Text(1, 5, 3), " 1 ");
 }

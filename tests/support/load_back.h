@@ -32,7 +32,7 @@ inline std::string SavedListText(int stocks, int periods, int seed, int list = 1
   Session s;
   FillRichList(s.rs->list, stocks, periods, seed);
   s.rs->list.CurrentList = static_cast<float>(list);
-  s.rs->list.AllListsMode = 1;  // the save returns instead of showing the menu
+  s.rs->list.AllListsMode = true;  // the save returns instead of showing the menu
   WriteList(*s.rs);
   return s.ReadFile(ListFileName(static_cast<float>(list)));
 }

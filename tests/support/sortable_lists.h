@@ -21,7 +21,7 @@ inline std::string UnsortedTickerList(int n) {
     sl.StockNames[i] = "Co " + t + "-" + t + "(N)";
   }
   sl.CurrentList = static_cast<float>(n);
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   WriteList(*s.rs);
   return s.ReadFile(ListFileName(static_cast<float>(n)));
 }
