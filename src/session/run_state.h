@@ -36,7 +36,7 @@ struct RunState {
   // Run-long values of the features.
   std::string LastDateText;
   bool PricesChanged = false;
-  float IndicatorUpdateDone = 0;
+  bool IndicatorUpdateDone = false;
   float IndexMoveScore = 0;
   std::string ImportDrive;
   std::string ImportPath;
