@@ -211,7 +211,7 @@ void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) 
       if (!heldStocks[n - 1] && counts[n - 1] == 0) continue;
       sl.SlotOffset = static_cast<float>(offset);
       sl.StockCount = static_cast<float>(counts[n - 1]);
-      sl.CurrentList = static_cast<float>(n);
+      sl.CurrentList = n;
       WriteListTo(rs, files.Add(sl.CurrentList));
     }
     files.Commit();
@@ -247,7 +247,7 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
       sl.CurrentList = 1;
       break;
     }
-    const int n = RoundToWhole(sl.CurrentList);
+    const int n = sl.CurrentList;
     WindUpIfEnded(
         rs, [&] { LoadListInRun(rs); },
         [&] {

@@ -71,7 +71,7 @@ void SelectStockList(RunState& rs) {
       con.MoveCursor(std::nullopt, c, true);
       continue;
     }
-    rs.list.CurrentList = value;
+    rs.list.CurrentList = RoundToWhole(value);
     LoadList(rs);
     return;
   }
@@ -90,7 +90,7 @@ void OfferUnsavedChanges(RunState& rs) {
   con.PrintText(Blanks(79));
   con.MoveCursor(24, 20, true);
   con.SetColour(14, 0);
-  con.PrintText("LIST " + std::to_string(RoundToWhole(rs.list.CurrentList)) +
+  con.PrintText("LIST " + std::to_string(rs.list.CurrentList) +
                 " HAS UNSAVED CHANGES - SAVE (Y/N)? ");
   con.SetColour(7, 0);
   AskYesNo(rs);

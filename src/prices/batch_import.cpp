@@ -325,10 +325,10 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
   RunState rs(backend, o.listFolder);
   StockList& sl = rs.list;
   sl.FillConstantTables();
-  const std::string listFile = ListFileName(static_cast<float>(o.list));
+  const std::string listFile = ListFileName(o.list);
   try {
     if (o.list < 1 || o.list > 3) throw Refused("the list is 1, 2 or 3");
-    sl.CurrentList = static_cast<float>(o.list);
+    sl.CurrentList = o.list;
     const FileIdentity seen = IdentityOf(rs.File(listFile));
     try {
       ReadListFile(sl, rs.File(listFile));

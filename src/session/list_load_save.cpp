@@ -46,7 +46,7 @@ bool ChooseListToStore(RunState& rs) {
     list = 0;
   }
   if (!(list >= 1 && list <= 3)) return false;
-  sl.CurrentList = static_cast<float>(RoundToWhole(list));
+  sl.CurrentList = RoundToWhole(list);
   return true;
 }
 
@@ -68,7 +68,7 @@ class TextTarget : public PrintTarget {
   int column_ = 1;
 };
 
-int ListNumber(float list) {
+int ListNumber(int list) {
   const int n = RoundToWhole(list);
   return n == 2 || n == 3 ? n : 1;
 }
@@ -145,7 +145,7 @@ void ShowLoadingStatus(Console& con) {
 
 // No file at all under the list's name; a file that cannot be looked at
 // (a folder without search permission) is left to the load to refuse.
-bool ListFileMissing(const RunState& rs, float list) {
+bool ListFileMissing(const RunState& rs, int list) {
   struct stat st {};
   if (::stat(rs.File(ListFileName(list)).c_str(), &st) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
@@ -218,7 +218,7 @@ bool ListHasUnsavedChanges(const RunState& rs) {
   // or cannot be read).
   StockList onDisk = held;
   ClearListData(onDisk);
-  const int list = RoundToWhole(held.CurrentList);
+  const int list = held.CurrentList;
   if (list >= 1 && list <= 3) {
     try {
       ReadListFile(onDisk, rs.File(ListFileName(held.CurrentList)));
@@ -239,7 +239,7 @@ ListGroupSave::ListGroupSave(RunState& rs) : rs_(rs) {}
 
 ListGroupSave::~ListGroupSave() = default;
 
-PrintTarget& ListGroupSave::Add(float list) {
+PrintTarget& ListGroupSave::Add(int list) {
   members_.push_back({ListNumber(list), std::make_unique<TextTarget>()});
   return *members_.back().text;
 }

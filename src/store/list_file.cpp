@@ -121,8 +121,8 @@ class TextTarget : public PrintTarget {
 
 }  // namespace
 
-std::string ListFileName(float list) {
-  switch (RoundToWhole(list)) {
+std::string ListFileName(int list) {
+  switch (list) {
     case 2: return "DATA2.LIS";
     case 3: return "DATA3.LIS";
     default: return "DATA1.LIS";
@@ -137,7 +137,7 @@ int WholeSlotOffset(const StockList& sl) {
 
 void ReadListFile(StockList& sl, const std::filesystem::path& path) {
   const int offset = WholeSlotOffset(sl);
-  const bool firstList = RoundToWhole(sl.CurrentList) == 1;
+  const bool firstList = sl.CurrentList == 1;
   TextFileReader in(path);
   if (in.Size() > kMaxListFileBytes) throw RunFailure("larger than 1 MB");
 
@@ -285,7 +285,7 @@ void ClearListData(StockList& sl) {
     sl.PriceTable[s].fill(0);
   }
   sl.PeriodDates.fill(0);
-  if (RoundToWhole(sl.CurrentList) == 1) {
+  if (sl.CurrentList == 1) {
     sl.IndicatorHistory.fill(0);
     sl.IndicatorState.fill(0);
   }
@@ -301,7 +301,7 @@ void SetEmptyList(StockList& sl, int offset) {
     sl.PriceTable[s].fill(0);
   }
   sl.PeriodDates.fill(0);
-  if (RoundToWhole(sl.CurrentList) == 1) {
+  if (sl.CurrentList == 1) {
     sl.IndicatorHistory.fill(0);
     sl.IndicatorState.fill(0);
   }

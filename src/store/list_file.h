@@ -13,7 +13,7 @@ namespace tarvex {
 
 // Name of the file of a list: 2 gives "DATA2.LIS", 3 "DATA3.LIS", any other
 // number "DATA1.LIS".
-std::string ListFileName(float list);
+std::string ListFileName(int list);
 
 // The slot offset as a whole number; one that would reach past the tables
 // is a failure.

@@ -28,7 +28,7 @@ struct StockList {
   // interest-rate spread of the last update; IndicatorCount.
   std::array<float, 5> IndicatorState{};
 
-  float CurrentList = 0;
+  int CurrentList = 0;  // 1..3; 0: none chosen yet
   float StockCount = 0;
   float PeriodCount = 0;
   float SlotOffset = 0;

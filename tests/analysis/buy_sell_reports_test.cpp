@@ -106,9 +106,9 @@ StockList MakeList(const std::vector<Stock>& stocks, int periods, float latestDa
 std::string ListFile(const StockList& content, int list) {
   Session maker;
   maker.rs->list = content;
-  maker.rs->list.CurrentList = static_cast<float>(list);
+  maker.rs->list.CurrentList = list;
   EXPECT_THROW(WriteList(*maker.rs), ToMainMenu);
-  return maker.ReadFile(ListFileName(static_cast<float>(list)));
+  return maker.ReadFile(ListFileName(list));
 }
 
 void ExpectRowColour(const Session& s, int row, int length, int fg) {
@@ -302,7 +302,7 @@ struct ThreeLists {
     files[2] = ListFile(MakeList({kDropTimely}, 12, 880401), 3);
   }
   void WriteTo(Session& s) const {
-    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), files[n - 1]);
+    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), files[n - 1]);
   }
   // What the high-low-last table of list n puts on the printer in a
   // multi-list run.
@@ -312,7 +312,7 @@ struct ThreeLists {
     RunState& rs = *s.rs;
     rs.list.FillConstantTables();
     rs.list.AllListsMode = true;
-    rs.list.CurrentList = static_cast<float>(n);
+    rs.list.CurrentList = n;
     LoadList(rs);
     ShowHighLowLast(rs);
     rs.printer.Flush();  // the printout's end writes out what it gathered
@@ -352,7 +352,7 @@ TEST(BuySellPrintout, ThreeListsInTurn) {
   EXPECT_EQ(s.Text(24, 25, 33), "ENTER CHOICE (<ESCAPE> TO EXIT): ");
   // The files are not rewritten.
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), lists.files[n - 1]);
+    EXPECT_EQ(s.ReadFile(ListFileName(n)), lists.files[n - 1]);
   }
 }
 

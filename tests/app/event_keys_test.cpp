@@ -24,7 +24,7 @@ void WriteLists(Session& s, int a, int b, int c) {
     rs.list = StockList{};
     rs.list.AllListsMode = true;
     FillRichList(rs.list, counts[n - 1], 3, n * 100);
-    rs.list.CurrentList = static_cast<float>(n);
+    rs.list.CurrentList = n;
     WriteList(rs);
   }
   rs.list = StockList{};

@@ -53,12 +53,12 @@ std::string ListFile(int list, const Names& names, const std::vector<float>& dat
     for (std::size_t p = 1; p <= dates.size(); ++p)
       sl.PriceTable[slot][p] = static_cast<float>(10 * list + slot) + 0.5f * static_cast<float>(p);
   }
-  sl.CurrentList = static_cast<float>(list);
+  sl.CurrentList = list;
   EXPECT_THROW(WriteList(*maker.rs), ToMainMenu);
-  return maker.ReadFile(ListFileName(static_cast<float>(list)));
+  return maker.ReadFile(ListFileName(list));
 }
 
-std::string FileName(int list) { return ListFileName(static_cast<float>(list)); }
+std::string FileName(int list) { return ListFileName(list); }
 
 // Bit n-1 of `present` set: DATAn.LIS is there.
 bool Present(int present, int list) { return (present >> (list - 1) & 1) != 0; }

@@ -153,7 +153,7 @@ TEST(ListBackups, AFailedBackupIsToldAndTheSaveGoesOn) {
 
 TEST(ListBackups, TheSortOfAllListsKeepsEachList) {
   Session s;
-  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), SavedListText(3, 4, 0, n));
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), SavedListText(3, 4, 0, n));
   ScopedBackupDay day("2026-12-20");
   s.Run({"1", "6", "2", ENTER});
   // The three files replaced by the one save, and the note that makes them

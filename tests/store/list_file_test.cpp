@@ -26,15 +26,15 @@ const std::string kCrLf = "\r\n";
 // Writes the store as list `list` (outside a multi-list run, so the save
 // ends in the main menu) and returns the file's bytes.
 std::string Save(Session& s, int list) {
-  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.CurrentList = list;
   EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
-  return s.ReadFile(ListFileName(static_cast<float>(list)));
+  return s.ReadFile(ListFileName(list));
 }
 
 // Loads list `list`; true when it gave the "NO STOCKS IN LIST" notice.
 bool LoadNoticed(Session& s, int list) {
   const int bells = s.backend.bells;
-  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.CurrentList = list;
   EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
   const bool noticed = s.backend.bells != bells;
   if (noticed) {
@@ -370,7 +370,7 @@ TEST(LoadList, CountsOutOfRangeAndCountsMadeWhole) {
     sl.PeriodCount = 9;
     sl.IndicatorState[4] = 7;
     for (int slot = 1; slot <= 30; ++slot) sl.StockNames[slot] = "OLD";
-    s.WriteFile(ListFileName(static_cast<float>(c.list)), c.bytes);
+    s.WriteFile(ListFileName(c.list), c.bytes);
     EXPECT_EQ(LoadNoticed(s, c.list), c.noticed) << c.name;
     EXPECT_EQ(sl.StockCount, c.stocks) << c.name;
     EXPECT_EQ(sl.PeriodCount, c.periods) << c.name;
@@ -448,10 +448,10 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
   }
   Session s;
   StockList& sl = s.rs->list;
-  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), files[n]);
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), files[n]);
   sl.AllListsMode = true;
   for (int n = 1; n <= 3; ++n) {
-    sl.CurrentList = static_cast<float>(n);
+    sl.CurrentList = n;
     sl.SlotOffset = static_cast<float>(30 * (n - 1));
     LoadList(*s.rs);  // returns to the run
   }
@@ -467,13 +467,13 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
   EXPECT_EQ(sl.StockNames[91], "");
 
   for (int n = 1; n <= 3; ++n) {
-    sl.CurrentList = static_cast<float>(n);
+    sl.CurrentList = n;
     sl.SlotOffset = static_cast<float>(30 * (n - 1));
     sl.StockCount = static_cast<float>(counts[n]);
-    s.WriteFile(ListFileName(static_cast<float>(n)), "");
+    s.WriteFile(ListFileName(n), "");
     s.rs->ListFileSeen = {};  // emptied by the test, not by another program
     WriteList(*s.rs);  // returns to the run
-    EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), files[n]) << "list " << n;
+    EXPECT_EQ(s.ReadFile(ListFileName(n)), files[n]) << "list " << n;
   }
 }
 
@@ -512,7 +512,7 @@ TEST(LoadList, NeverCrashesOnRandomOrTruncatedFiles) {
     if (round % 7 == 0) bytes = file.substr(0, rng() % file.size()) + bytes;
     sl = StockList{};
     const int list = static_cast<int>(rng() % 3) + 1;
-    s.WriteFile(ListFileName(static_cast<float>(list)), bytes);
+    s.WriteFile(ListFileName(list), bytes);
     if (!LoadNoticed(s, list)) ++loaded;
     check("round " + std::to_string(round));
   }
@@ -535,7 +535,7 @@ TEST(SaveList, AsksForTheListWhileNoneIsChosen) {
     EXPECT_THROW(SaveList(*s.rs), ToMainMenu) << c.reply;
     EXPECT_EQ(s.rs->list.CurrentList, c.list) << c.reply;
     for (int n = 1; n <= 3; ++n) {
-      EXPECT_EQ(s.FileExists(ListFileName(static_cast<float>(n))), n == c.list) << c.reply;
+      EXPECT_EQ(s.FileExists(ListFileName(n)), n == c.list) << c.reply;
     }
     // The question at row 24, column 11; the reply's line end scrolled it up.
     std::string question = std::string(10, ' ') +
