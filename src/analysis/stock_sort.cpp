@@ -209,7 +209,7 @@ void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) 
       const int offset = kMaxStocks * (n - 1);
       counts[n - 1] = NamedAtFront(sl, offset);
       if (!heldStocks[n - 1] && counts[n - 1] == 0) continue;
-      sl.SlotOffset = static_cast<float>(offset);
+      sl.SlotOffset = offset;
       sl.StockCount = static_cast<float>(counts[n - 1]);
       sl.CurrentList = n;
       WriteListTo(rs, files.Add(sl.CurrentList));
@@ -254,7 +254,7 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
           if (n == 1) EndRun(rs);
           ReloadFirstList(rs);
         });
-    lists[n - 1] = LoadedAt(sl, RoundToWhole(sl.SlotOffset));
+    lists[n - 1] = LoadedAt(sl, sl.SlotOffset);
   }
 
   rs.con.MoveCursor(24, 30);
@@ -272,7 +272,7 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
   sl.PeriodCount = static_cast<float>(shared->count);
   sl.PeriodDates = shared->dates;
 
-  SortWithStatus(rs, RoundToWhole(sl.SlotOffset) + kMaxStocks);
+  SortWithStatus(rs, sl.SlotOffset + kMaxStocks);
   std::array<bool, kListCount> held{};
   for (int n = 0; n < kListCount; ++n) held[n] = lists[n].stocks;
   return held;

@@ -130,7 +130,7 @@ std::string ListFileName(int list) {
 }
 
 int WholeSlotOffset(const StockList& sl) {
-  const int offset = RoundToWhole(sl.SlotOffset);
+  const int offset = sl.SlotOffset;
   if (offset < 0 || offset > kMaxSlotOffset) throw RunFailure("Subscript out of range");
   return offset;
 }

@@ -15,8 +15,8 @@ namespace tarvex {
 // number "DATA1.LIS".
 std::string ListFileName(int list);
 
-// The slot offset as a whole number; one that would reach past the tables
-// is a failure.
+// The slot offset, checked: one that would reach past the tables is a
+// failure.
 int WholeSlotOffset(const StockList& sl);
 
 // Reads the file `path` of CurrentList into `sl` (slots SlotOffset+1..+30),

@@ -396,7 +396,7 @@ void ExpectFilesAsWritten(const Session& s, const std::vector<int>& counts) {
     Session r;
     r.rs->list = s.rs->list;
     r.rs->list.AllListsMode = true;
-    r.rs->list.SlotOffset = static_cast<float>(30 * (n - 1));
+    r.rs->list.SlotOffset = 30 * (n - 1);
     r.rs->list.StockCount = static_cast<float>(counts[n - 1]);
     r.rs->list.CurrentList = n;
     WriteList(*r.rs);

@@ -452,7 +452,7 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
   sl.AllListsMode = true;
   for (int n = 1; n <= 3; ++n) {
     sl.CurrentList = n;
-    sl.SlotOffset = static_cast<float>(30 * (n - 1));
+    sl.SlotOffset = 30 * (n - 1);
     LoadList(*s.rs);  // returns to the run
   }
   EXPECT_EQ(s.backend.bells, 0);
@@ -468,7 +468,7 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
 
   for (int n = 1; n <= 3; ++n) {
     sl.CurrentList = n;
-    sl.SlotOffset = static_cast<float>(30 * (n - 1));
+    sl.SlotOffset = 30 * (n - 1);
     sl.StockCount = static_cast<float>(counts[n]);
     s.WriteFile(ListFileName(n), "");
     s.rs->ListFileSeen = {};  // emptied by the test, not by another program
