@@ -64,7 +64,8 @@ std::string Padded(std::string text, std::size_t width) {
 // The closes of a blank-separated .DAT file, read as the import reads it.
 std::vector<DailyClose> ReadDatCloses(RunState& rs, const std::filesystem::path& path) {
   PriceLineReader lines = PriceLineReader::Open(path);
-  PriceFile file(lines, [&rs](const std::string& line) { return CheckDate(rs, line); });
+  // A refused date's notice goes to the screen nobody sees.
+  PriceFile file(lines, [&rs](const std::string& line) { return CheckDate(rs, line, 1); });
   file.FindFirstDataLine();
   file.AnalyseFormat();
   std::vector<DailyClose> closes;

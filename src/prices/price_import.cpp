@@ -273,8 +273,7 @@ Visit ReadStockFile(RunState& rs, int slot) {
   PriceLineReader lines = PriceLineReader::Open(path);
   PriceFile file(lines, [&rs](const std::string& line) {
     // A refused date's notice blanks the status text above it.
-    rs.ReplyColumn = 30;
-    return CheckDate(rs, line);
+    return CheckDate(rs, line, 30);
   });
 
   file.FindFirstDataLine();

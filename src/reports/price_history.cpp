@@ -131,7 +131,7 @@ std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
     con.ClearScreen();
-    const std::string mode = AskMenuScreen(rs, kModeMenu, true);
+    const std::string mode = AskMenuScreen(rs, kModeMenu);
     rs.InputText = mode;
 
     con.ClearScreen();
@@ -163,7 +163,8 @@ std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
     rs.InputText = line;
 
     if (auto selection = ParseSelection(line, rs.list.StockCount)) return selection;
-    BadSelectionNotice(rs);
+    // The notice erases the answer's row from the mode menu's reply column.
+    BadSelectionNotice(rs, kModeMenu.ReplyColumn());
   }
 }
 

@@ -17,9 +17,8 @@ void DrawMenuScreen(RunState& rs, const MenuScreen& menu) {
   }
 }
 
-std::string AskMenuScreen(RunState& rs, const MenuScreen& menu, bool keepReplyColumn) {
+std::string AskMenuScreen(RunState& rs, const MenuScreen& menu) {
   DrawMenuScreen(rs, menu);
-  if (keepReplyColumn) rs.ReplyColumn = rs.con.CursorColumn();
   return rs.con.ReadLine("");
 }
 

@@ -29,13 +29,14 @@ constexpr int kShortPause = 1000;
 }
 
 // Erases a notice on the cursor row from `column`, then `replyWidth`
-// columns of the reply on the row above, from the reply column.
-void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyWidth) {
+// columns of the reply on the row above, from `replyColumn`.
+void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyColumn,
+                         int replyWidth) {
   Console& con = rs.con;
   const int replyRow = con.CursorRow() - 1;
   con.MoveCursor(std::nullopt, column, false);
   con.PrintText(Blanks(noticeWidth));
-  con.MoveCursor(replyRow, rs.ReplyColumn);
+  con.MoveCursor(replyRow, replyColumn);
   con.PrintText(Blanks(replyWidth));
 }
 
@@ -79,7 +80,7 @@ void NoStocksNotice(RunState& rs) { MissingNotice(rs, "NO STOCKS IN LIST"); }
 
 void NoPricesNotice(RunState& rs) { MissingNotice(rs, "NO PRICES IN LIST"); }
 
-void InvalidFormatNotice(RunState& rs) {
+void InvalidFormatNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   con.Beep();
   // Every open file is closed: text files belong to the code that opened
@@ -89,27 +90,27 @@ void InvalidFormatNotice(RunState& rs) {
   con.TabTo(34);
   con.PrintText("INVALID FORMAT");
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 32, 20, 20);
+  EraseNoticeAndReply(rs, 32, 20, replyColumn, 20);
 }
 
-void InvalidDateNotice(RunState& rs) {
+void InvalidDateNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   con.Beep();
   con.TabTo(33);
   con.PrintText("INVALID DATE");
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 32, 20, 20);
+  EraseNoticeAndReply(rs, 32, 20, replyColumn, 20);
   con.MoveCursor(std::nullopt, 1, true);
 }
 
-void FutureDateNotice(RunState& rs) {
+void FutureDateNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   static constexpr std::string_view kText = "DATE IS IN THE FUTURE";
   con.Beep();
   con.TabTo(33);
   con.PrintText(kText);
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 33, static_cast<int>(kText.size()), 20);
+  EraseNoticeAndReply(rs, 33, static_cast<int>(kText.size()), replyColumn, 20);
   con.MoveCursor(std::nullopt, 1, true);
 }
 
@@ -117,7 +118,7 @@ void AskYesNo(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
     rs.InputText = con.WaitKey();
-    rs.ReplyColumn = con.CursorColumn();
+    const int replyColumn = con.CursorColumn();
     const std::string& key = rs.InputText;
     if (key != kKeyEnter) con.PrintText(key);
     if (key == "Y" || key == "y" || key == "N" || key == "n") return;
@@ -128,17 +129,17 @@ void AskYesNo(RunState& rs) {
     con.Pause(kShortPause);
     // A key without a character was echoed as two cells; blank them both.
     const int echoed = key == kKeyEnter ? 1 : Length(key);
-    EraseNoticeAndReply(rs, 35, 20, echoed);
-    con.MoveCursor(std::nullopt, rs.ReplyColumn, true);
+    EraseNoticeAndReply(rs, 35, 20, replyColumn, echoed);
+    con.MoveCursor(std::nullopt, replyColumn, true);
   }
 }
 
-void BadSelectionNotice(RunState& rs) {
+void BadSelectionNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   con.TabTo(30);
   con.PrintText("   BAD SELECTION        ");
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 30, 20, 10);
+  EraseNoticeAndReply(rs, 30, 20, replyColumn, 10);
   con.MoveCursor(std::nullopt, 1, true);
 }
 
@@ -186,11 +187,11 @@ void SaveFailedNotice(RunState& rs, const std::exception& failure) {
   BottomRowNotice(rs, "LIST NOT SAVED: " + FailureReason(failure));
 }
 
-std::optional<float> CheckDate(RunState& rs, const std::string& text) {
+std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn) {
   const int i = FindText(1, text, "/");
   const int j = i == 0 ? 0 : FindText(i + 1, text, "/");
   if (j == 0) {
-    InvalidFormatNotice(rs);
+    InvalidFormatNotice(rs, replyColumn);
     return std::nullopt;
   }
   const float month = TextToNumber(LeftPart(text, i - 1));
@@ -199,11 +200,11 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text) {
 
   // A month with a fraction would spill into the day digits (12.4 -> day 71).
   if (month < 1 || month > 12 || month != Floor(month)) {
-    InvalidDateNotice(rs);
+    InvalidDateNotice(rs, replyColumn);
     return std::nullopt;
   }
   if (day < 1 || day > rs.list.DaysInMonth[RoundToWhole(month)] || !year) {
-    InvalidDateNotice(rs);
+    InvalidDateNotice(rs, replyColumn);
     return std::nullopt;
   }
   // A day with a fraction (20.5) lies within the month and drops it here.
@@ -211,10 +212,10 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text) {
   return static_cast<float>(Floor(yearPart + static_cast<double>(month) * 100 + day));
 }
 
-std::optional<float> CheckNewDate(RunState& rs, const std::string& text) {
-  const std::optional<float> date = CheckDate(rs, text);
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text, int replyColumn) {
+  const std::optional<float> date = CheckDate(rs, text, replyColumn);
   if (date && InFuture(*date)) {
-    FutureDateNotice(rs);
+    FutureDateNotice(rs, replyColumn);
     return std::nullopt;
   }
   return date;

@@ -26,8 +26,7 @@ struct RunState {
   StockList list;
   AnalysisResults analysis;
 
-  // Shared reply column and the last key or line read (notices use them).
-  int ReplyColumn = 1;
+  // The last key or line read (notices use it).
   std::string InputText;
 
   // Set by the title sequence, cleared by the first list selection.

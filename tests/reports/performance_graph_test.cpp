@@ -99,7 +99,6 @@ TEST(PerformanceGraph, SelectionScreen) {
   // The yellow prompt on row 16; the answer echoes in yellow after a blank.
   EXPECT_EQ(s.Row(16), std::string(18, ' ') + kPrompt + " 4");
   EXPECT_EQ(s.At(16, 19).fg, 14);
-  EXPECT_EQ(s.rs->ReplyColumn, ReplyColumn());
   EXPECT_EQ(s.At(16, ReplyColumn()).ch, '4');
   EXPECT_EQ(s.At(16, ReplyColumn()).fg, 14);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);

@@ -127,7 +127,6 @@ TEST(PriceHistoryMenus, ModeMenuLayout) {
   EXPECT_EQ(s.Row(3), "");
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
   EXPECT_EQ(s.rs->con.CursorColumn(), 53);
-  EXPECT_EQ(s.rs->ReplyColumn, 53);
 }
 
 TEST(PriceHistoryMenus, EachModeHasItsPromptUnderTheTitleAndOverview) {

@@ -96,10 +96,11 @@ TEST(MissingDataNotices, KeyTypedDuringTheNoticeKeepsItShownForItsWholeLength) {
 // ---- notices that erase themselves and the reply --------------------------
 
 // A prompt "RATIO " at row 10, column 20, with the reply typed from column 26.
+constexpr int kRatioReplyColumn = 26;
+
 void TypeReply(NoticeBench& b, const std::string& reply) {
   b.Put(10, 60, "KEEP");
   b.rs.con.MoveCursor(10, 20);
-  b.rs.ReplyColumn = 26;
   b.Keys({reply, ENTER});
   ASSERT_EQ(b.rs.con.ReadLine("RATIO "), reply);
   ASSERT_EQ(b.rs.con.CursorRow(), 11);
@@ -108,7 +109,7 @@ void TypeReply(NoticeBench& b, const std::string& reply) {
 TEST(InvalidFormatNotice, ShowsBelowTheReplyThenErasesBothAndLeavesTheCursorHidden) {
   NoticeBench b;
   TypeReply(b, "3 FOR 2");
-  InvalidFormatNotice(b.rs);
+  InvalidFormatNotice(b.rs, kRatioReplyColumn);
 
   EXPECT_EQ(b.backend.bells, 1);
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
@@ -128,7 +129,7 @@ TEST(InvalidFormatNotice, ShowsBelowTheReplyThenErasesBothAndLeavesTheCursorHidd
 TEST(InvalidDateNotice, ShowsBelowTheReplyThenErasesBothAndReturnsToColumnOne) {
   NoticeBench b;
   TypeReply(b, "4/31/88");
-  InvalidDateNotice(b.rs);
+  InvalidDateNotice(b.rs, kRatioReplyColumn);
 
   EXPECT_EQ(b.backend.bells, 1);
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
@@ -147,10 +148,9 @@ TEST(InvalidDateNotice, ShowsBelowTheReplyThenErasesBothAndReturnsToColumnOne) {
 TEST(BadSelectionNotice, ShowsWithoutBeepAndErasesTenColumnsOfTheReply) {
   NoticeBench b;
   b.rs.con.MoveCursor(15, 25);
-  b.rs.ReplyColumn = 52;
   b.Keys({"123456789012", ENTER});
   b.rs.con.ReadLine("SELECT STOCK TO BE EDITED: ");
-  BadSelectionNotice(b.rs);
+  BadSelectionNotice(b.rs, 52);
 
   EXPECT_EQ(b.backend.bells, 0);
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
