@@ -93,8 +93,7 @@ void OfferUnsavedChanges(RunState& rs) {
   con.PrintText("LIST " + std::to_string(rs.list.CurrentList) +
                 " HAS UNSAVED CHANGES - SAVE (Y/N)? ");
   con.SetColour(7, 0);
-  AskYesNo(rs);
-  if (rs.InputText == "N" || rs.InputText == "n") return;
+  if (!AskYesNo(rs)) return;
   if (!SaveListAndStay(rs)) throw ToMainMenu{};
 }
 

@@ -243,12 +243,12 @@ void DeleteStock(RunState& rs) {
       con.MoveCursor(std::nullopt, 25);
       con.PrintText(question);
       con.MoveCursor(std::nullopt, std::nullopt, true);
-      AskYesNo(rs);
+      const bool confirmed = AskYesNo(rs);
       // A long name wraps the question; count back from the echoed key.
       const int shown = Length(question) + 1;
       const int questionRow = con.CursorRow() - (24 + shown) / kColumns;
 
-      if (rs.InputText == "N" || rs.InputText == "n") {
+      if (!confirmed) {
         con.MoveCursor(questionRow, 20);
         con.PrintText(Blanks(std::max(40, 5 + shown)));
         // The whole answer goes, as after a bad selection, so that no digit

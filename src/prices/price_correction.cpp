@@ -75,8 +75,7 @@ bool AskSplit(RunState& rs) {
   con.MoveCursor(17, 20, false);
   con.PrintText("EDIT FOR SPLIT (Y/N)? ");
   con.MoveCursor(std::nullopt, std::nullopt, true);
-  AskYesNo(rs);
-  return rs.InputText == "Y" || rs.InputText == "y";
+  return AskYesNo(rs);
 }
 
 void EraseFactorLine(Console& con) {
@@ -137,8 +136,7 @@ bool AdjustForSplit(RunState& rs, int slot, int period) {
     con.PrintNumber(f->b);
     con.PrintText(" (Y/N): ");
     con.MoveCursor(std::nullopt, std::nullopt, true);
-    AskYesNo(rs);
-    if (rs.InputText == "N" || rs.InputText == "n") {
+    if (!AskYesNo(rs)) {
       con.MoveCursor(21, 30);
       con.PrintText(Blanks(40));
       con.EndLine();

@@ -63,7 +63,6 @@ void AskDrive(RunState& rs) {
   con.EndLine();
   con.MoveCursor(std::nullopt, 38, true);
   const std::string answer = con.ReadField("", true);
-  rs.InputText = answer;
   const char* home = std::getenv("HOME");
   ImportPlace place = ImportPlaceOf(answer, home ? home : "");
   rs.ImportDrive = std::move(place.drive);
@@ -107,7 +106,6 @@ std::optional<int> SelectStock(RunState& rs) {
     con.PrintText("SELECT STOCK TO BE UPDATED:");
     con.MoveCursor(std::nullopt, std::nullopt, true);
     const std::string answer = con.ReadField(" ", false);
-    rs.InputText = answer;
     if (answer.empty()) {
       if (rs.PricesChanged) {
         SaveAfterImport(rs);
@@ -135,7 +133,6 @@ bool ContinuePastDate(RunState& rs, float date) {
   con.EndLine();
   con.MoveCursor(20, 74, true);
   std::string answer = con.ReadLine("");
-  rs.InputText = answer;
   if (answer.empty()) {
     answer = rs.LastMatchAnswer;
   } else {

@@ -49,7 +49,6 @@ std::optional<int> SelectStock(RunState& rs) {
     const int replyColumn = con.CursorColumn() + 1;
     con.MoveCursor(std::nullopt, std::nullopt, true);
     const std::string answer = con.ReadField(" ", false);
-    rs.InputText = answer;
     if (answer.empty()) return std::nullopt;
 
     // A number too large for a stock number (even for the conversion) is a

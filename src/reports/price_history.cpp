@@ -132,7 +132,6 @@ std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
   for (;;) {
     con.ClearScreen();
     const std::string mode = AskMenuScreen(rs, kModeMenu);
-    rs.InputText = mode;
 
     con.ClearScreen();
     con.MoveCursor(std::nullopt, std::nullopt, false);
@@ -160,7 +159,6 @@ std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
     } else {
       return std::nullopt;
     }
-    rs.InputText = line;
 
     if (auto selection = ParseSelection(line, rs.list.StockCount)) return selection;
     // The notice erases the answer's row from the mode menu's reply column.
@@ -178,8 +176,7 @@ void PrintPriceHistory(RunState& rs) {
     return;
   }
 
-  rs.InputText = AskMenuScreen(rs, kOutputMenu);
-  const float outputChoice = TextToNumber(rs.InputText);
+  const float outputChoice = TextToNumber(AskMenuScreen(rs, kOutputMenu));
   if (outputChoice < 1 || outputChoice > 2) {
     MainMenu(rs);
     return;

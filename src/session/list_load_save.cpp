@@ -84,8 +84,7 @@ bool AskOverwrite(RunState& rs, int list) {
   con.SetColour(14, 0);
   con.PrintText("LIST " + std::to_string(list) + " WAS CHANGED BY ANOTHER PROGRAM - OVERWRITE (Y/N)? ");
   con.SetColour(7, 0);
-  AskYesNo(rs);
-  return rs.InputText == "Y" || rs.InputText == "y";
+  return AskYesNo(rs);
 }
 
 // The save of `lists` through the store, with the question, the notices

@@ -114,14 +114,14 @@ void FutureDateNotice(RunState& rs, int replyColumn) {
   con.MoveCursor(std::nullopt, 1, true);
 }
 
-void AskYesNo(RunState& rs) {
+bool AskYesNo(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
-    rs.InputText = con.WaitKey();
+    const Key key = con.WaitKey();
     const int replyColumn = con.CursorColumn();
-    const std::string& key = rs.InputText;
     if (key != kKeyEnter) con.PrintText(key);
-    if (key == "Y" || key == "y" || key == "N" || key == "n") return;
+    if (key == "Y" || key == "y") return true;
+    if (key == "N" || key == "n") return false;
 
     con.MoveCursor(std::nullopt, std::nullopt, false);
     con.TabTo(35);

@@ -32,9 +32,9 @@ void InvalidDateNotice(RunState& rs, int replyColumn);
 // length with the reply; the cursor ends as after InvalidDateNotice.
 void FutureDateNotice(RunState& rs, int replyColumn);
 
-// Waits for Y, y, N or n (left in rs.InputText), echoing the key; any other
-// key gets "Y OR N PLEASE" for a pause, is erased and the wait goes on.
-void AskYesNo(RunState& rs);
+// Waits for Y, y, N or n, echoing the key; any other key gets "Y OR N
+// PLEASE" for a pause, is erased and the wait goes on. True for Y or y.
+bool AskYesNo(RunState& rs);
 
 // "BAD SELECTION" (no beep) for a pause, then erased with 10 columns of the
 // reply; the cursor ends visible at column 1 of the reply row.

@@ -26,9 +26,6 @@ struct RunState {
   StockList list;
   AnalysisResults analysis;
 
-  // The last key or line read (notices use it).
-  std::string InputText;
-
   // Set by the title sequence, cleared by the first list selection.
   bool FirstDisplay = false;
 

@@ -183,10 +183,10 @@ TEST(DataErrorNotice, ShowsOnRowEighteenAndReturns) {
 // ---- yes/no question -------------------------------------------------------
 
 // "CONFIRM ALPHA (Y/N): " at row 10, column 25: the answer is echoed at 46.
-void AskConfirm(NoticeBench& b) {
+void AskConfirm(NoticeBench& b, bool& yes) {
   b.Put(10, 25, "CONFIRM ALPHA (Y/N): ");
   ASSERT_EQ(b.rs.con.CursorColumn(), 46);
-  AskYesNo(b.rs);
+  yes = AskYesNo(b.rs);
 }
 
 TEST(AskYesNo, AcceptsTheFourLettersAtOnce) {
@@ -194,8 +194,9 @@ TEST(AskYesNo, AcceptsTheFourLettersAtOnce) {
     SCOPED_TRACE(key);
     NoticeBench b;
     b.Keys({key});
-    AskConfirm(b);
-    EXPECT_EQ(b.rs.InputText, key);
+    bool yes = false;
+    AskConfirm(b, yes);
+    EXPECT_EQ(yes, key == "Y" || key == "y");
     EXPECT_EQ(b.Text(10, 46, 1), key);
     EXPECT_TRUE(b.backend.pauses.empty());
     EXPECT_EQ(b.rs.con.CursorRow(), 10);
@@ -206,7 +207,8 @@ TEST(AskYesNo, AcceptsTheFourLettersAtOnce) {
 TEST(AskYesNo, OtherKeyIsEchoedAnsweredAtColumn35AndBothErased) {
   NoticeBench b;
   b.Keys({"q", "n"});
-  AskConfirm(b);
+  bool yes = true;
+  AskConfirm(b, yes);
 
   ASSERT_EQ(b.backend.atPause.size(), 1u);
   const ScreenModel& shown = b.backend.atPause[0];
@@ -216,7 +218,7 @@ TEST(AskYesNo, OtherKeyIsEchoedAnsweredAtColumn35AndBothErased) {
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1000});
   EXPECT_EQ(b.backend.bells, 0);
 
-  EXPECT_EQ(b.rs.InputText, "n");
+  EXPECT_FALSE(yes);
   EXPECT_EQ(b.Text(10, 25, 23), "CONFIRM ALPHA (Y/N): n ");
   EXPECT_EQ(b.Text(11, 1, 80), std::string(80, ' '));
   EXPECT_EQ(b.rs.con.CursorRow(), 10);
@@ -227,22 +229,24 @@ TEST(AskYesNo, OtherKeyIsEchoedAnsweredAtColumn35AndBothErased) {
 TEST(AskYesNo, EnterIsNotEchoedButRefusedAndEveryBadKeyPausesAgain) {
   NoticeBench b;
   b.Keys({ENTER, "7", "Y"});
-  AskConfirm(b);
+  bool yes = false;
+  AskConfirm(b, yes);
 
   ASSERT_EQ(b.backend.atPause.size(), 2u);
   EXPECT_EQ(NoticeBench::Text(b.backend.atPause[0], 10, 46, 1), " ");
   EXPECT_EQ(NoticeBench::Text(b.backend.atPause[0], 11, 35, 13), "Y OR N PLEASE");
   EXPECT_EQ(NoticeBench::Text(b.backend.atPause[1], 10, 46, 1), "7");
   EXPECT_EQ(b.backend.pauses, (std::vector<int>{1000, 1000}));
-  EXPECT_EQ(b.rs.InputText, "Y");
+  EXPECT_TRUE(yes);
   EXPECT_EQ(b.Text(10, 46, 2), "Y ");
 }
 
 TEST(AskYesNo, KeyWithoutACharacterLeavesNothingBehind) {
   NoticeBench b;
   b.Keys({std::string("\0H", 2), "N"});  // cursor up
-  AskConfirm(b);
-  EXPECT_EQ(b.rs.InputText, "N");
+  bool yes = true;
+  AskConfirm(b, yes);
+  EXPECT_FALSE(yes);
   EXPECT_EQ(b.Text(10, 46, 3), "N  ");
 }
 
