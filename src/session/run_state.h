@@ -34,9 +34,6 @@ struct RunState {
   bool PricesChanged = false;
   bool IndicatorUpdateDone = false;
   float IndexMoveScore = 0;
-  std::string ImportDrive;
-  std::string ImportPath;
-  std::string LastMatchAnswer;
 
   // What each list file (1..3) was when this run last loaded or saved it,
   // for the save's check that no other program changed it meanwhile; no
