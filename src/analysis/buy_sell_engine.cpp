@@ -77,7 +77,7 @@ void AnalyseStock(StockList& list, AnalysisResults& results, int slot) {
   for (int j = 1; j <= n; ++j) {
     if (price[j] != 0) q[++k] = j;
   }
-  results.PricedPeriods[slot] = static_cast<float>(k);
+  results.PricedPeriods[slot] = k;
   results.VolatilityFigure[slot] = 0;
   if (k == 0) return;
 
