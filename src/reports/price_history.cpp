@@ -54,7 +54,7 @@ void PrintGroup(Output& out, const std::vector<int>& selection, int first, int l
   const StockList& list = out.rs.list;
   NamesLine(out, selection, first, last);
   const int periods = RoundToWhole(list.PeriodCount);
-  float periodLines = 0;
+  int periodLines = 0;
   for (int j = 1; j <= periods; ++j) {
     out.target.PrintText(DateText(list.PeriodDates[j]));
     out.target.TabTo(10);
@@ -86,7 +86,7 @@ void PrintGroups(Output& out, const std::vector<int>& selection) {
   const float periodCount = out.rs.list.PeriodCount;
   const int count = static_cast<int>(selection.size());
   const int fullGroups = count / kGroupSize;
-  float groupsOnPage = 0;
+  int groupsOnPage = 0;
   for (int g = 0; g < fullGroups; ++g) {
     PrintGroup(out, selection, g * kGroupSize, g * kGroupSize + kGroupSize - 1);
     groupsOnPage += 1;
