@@ -1,4 +1,4 @@
-// WINDROUT: the three window presets and the draw step that uses them.
+// The three window presets and the draw step that uses them.
 #pragma once
 
 #include "console/console.h"
