@@ -68,10 +68,7 @@ class TextTarget : public PrintTarget {
   int column_ = 1;
 };
 
-int ListNumber(int list) {
-  const int n = RoundToWhole(list);
-  return n == 2 || n == 3 ? n : 1;
-}
+int ListNumber(int list) { return list == 2 || list == 3 ? list : 1; }
 
 // Row 24 asks before a list file that another program changed since this
 // run loaded or saved it is overwritten: Y overwrites.
