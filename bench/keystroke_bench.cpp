@@ -20,7 +20,7 @@ void BM_MenuRoundTripKeys(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Session s;
-    s.rs->list.AllListsMode = 1;
+    s.rs->list.AllListsMode = true;
     FillRichList(s.rs->list, 30, 52);
     s.rs->list.CurrentList = 1;
     tarvex::WriteList(*s.rs);
@@ -38,7 +38,7 @@ void BM_LoadListOfThirtyStocks(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Session s;
-    s.rs->list.AllListsMode = 1;
+    s.rs->list.AllListsMode = true;
     FillRichList(s.rs->list, 30, 52);
     s.rs->list.CurrentList = 1;
     tarvex::WriteList(*s.rs);

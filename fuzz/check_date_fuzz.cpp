@@ -35,13 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   FreshRun run;
   run.rs.con.MoveCursor(data[0] % 27, data[1] % 82);
-  run.rs.ReplyColumn = data[1] % 82;
   const std::string text(AsText(data + 2, size - 2));
 
   std::optional<float> date;
   bool failed = false;
   try {
-    date = CheckDate(run.rs, text);
+    date = CheckDate(run.rs, text, data[1] % 82);
   } catch (const RunFailure&) {
     failed = true;
   }

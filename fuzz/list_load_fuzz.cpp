@@ -68,10 +68,10 @@ bool AllFinite(const Table& values) {
 // Reads the file of `list` into `sl` as a load does: a read that fails
 // stops there (the load then tells it); one that does not empties, in a
 // plain run, the slots above the stock count. True when it failed.
-bool Load(StockList& sl, int list, int mode, int offset) {
-  sl.CurrentList = static_cast<float>(list);
-  sl.AllListsMode = static_cast<float>(mode);
-  sl.SlotOffset = static_cast<float>(offset);
+bool Load(StockList& sl, int list, bool allLists, int offset) {
+  sl.CurrentList = list;
+  sl.AllListsMode = allLists;
+  sl.SlotOffset = offset;
   try {
     ReadListFile(sl, WorkDir() / ListFileName(sl.CurrentList));
     EmptySlotsAbove(sl);
@@ -98,7 +98,7 @@ bool NearPrice(float read, float written) {
 // name as it was, and every number as it was written.
 void CheckRoundTrip(const StockList& store, int list, int offset) {
   StockList written = store;  // unused slots marked, periods raised to 1
-  written.CurrentList = static_cast<float>(list);
+  written.CurrentList = list;
   {
     TextFileWriter out(WorkDir() / ListFileName(written.CurrentList));
     WriteListFile(written, offset, out);
@@ -106,7 +106,7 @@ void CheckRoundTrip(const StockList& store, int list, int offset) {
   }
 
   StockList read = store;
-  FUZZ_CHECK(!Load(read, list, 1, offset));
+  FUZZ_CHECK(!Load(read, list, true, offset));
 
   FUZZ_CHECK(read.StockCount == written.StockCount);
   FUZZ_CHECK(read.PeriodCount == written.PeriodCount);
@@ -133,14 +133,14 @@ void CheckRoundTrip(const StockList& store, int list, int offset) {
 }
 
 void CheckLoad(std::string_view bytes, int list, int mode, int offset) {
-  WriteBytes(ListFileName(static_cast<float>(list)), bytes);
+  WriteBytes(ListFileName(list), bytes);
   StockList sl = OtherLists();
   const StockList& before = OtherLists();
-  const bool failed = Load(sl, list, mode, offset);
+  const bool failed = Load(sl, list, mode != 0, offset);
 
-  FUZZ_CHECK(sl.CurrentList == static_cast<float>(list));
-  FUZZ_CHECK(sl.AllListsMode == static_cast<float>(mode));
-  FUZZ_CHECK(sl.SlotOffset == static_cast<float>(offset));
+  FUZZ_CHECK(sl.CurrentList == list);
+  FUZZ_CHECK(sl.AllListsMode == (mode != 0));
+  FUZZ_CHECK(sl.SlotOffset == offset);
   FUZZ_CHECK(Whole(sl.StockCount, 0, kMaxStocks));
   FUZZ_CHECK(Whole(sl.PeriodCount, 0, kMaxPeriods));
 

@@ -75,11 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The price update's failure handling around the import: a failure that
   // reached it would show the data-error notice and close the file.
   int reachedCaller = 0;
-  void (*step)(RunState&) = ImportDownloadedPrices;
+  ImportScreenState import;
+  void (*step)(RunState&, ImportScreenState&) = ImportDownloadedPrices;
   try {
     for (;;) {
       try {
-        step(run.rs);
+        step(run.rs, import);
         break;
       } catch (const RunFailure&) {
         ++reachedCaller;
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::filesystem::exists(WorkDir() / "DATA1.LIS")) {
     FreshRun reader;
     reader.rs.list.CurrentList = 1;
-    reader.rs.list.AllListsMode = 1;
+    reader.rs.list.AllListsMode = true;
     bool noticed = false;
     try {
       LoadList(reader.rs);

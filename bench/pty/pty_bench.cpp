@@ -327,7 +327,7 @@ void PrintLine(const KeyStats& k, double vimCpu) {
 void WriteSampleList(const fs::path& dir) {
   tarvex::testing::ScriptedBackend backend;
   tarvex::RunState rs(backend, dir);
-  rs.list.AllListsMode = 1;  // written as it is, without the menu afterwards
+  rs.list.AllListsMode = true;  // written as it is, without the menu afterwards
   tarvex::testing::FillRichList(rs.list, 30, 52);
   rs.list.CurrentList = 1;
   tarvex::WriteList(rs);

@@ -49,7 +49,7 @@ std::string BullBearDateText(RunState& rs) {
 void ShowBullBearChart(RunState& rs) {
   const std::string date = BullBearDateText(rs);
   // The multi-list printout takes the date text only.
-  if (rs.list.AllListsMode == 1) return;
+  if (rs.list.AllListsMode) return;
 
   Console& con = rs.con;
   const StockList& sl = rs.list;

@@ -108,7 +108,7 @@ void ScreenReport(RunState& rs) {
 void PrintoutOfAllLists(RunState& rs) {
   StockList& list = rs.list;
   Printer& printer = rs.printer;
-  list.AllListsMode = 1;
+  list.AllListsMode = true;
   const int latest = RoundToWhole(list.PeriodCount);
   if (latest < 0 || latest >= kPeriods) throw RunFailure("Subscript out of range");
   const std::string date = DateText(list.PeriodDates[latest]);
@@ -143,7 +143,7 @@ void PrintoutOfAllLists(RunState& rs) {
     LoadListInRun(rs);
   }
   // List 3 stays current; the menu follows.
-  list.AllListsMode = 0;
+  list.AllListsMode = false;
 }
 
 }  // namespace

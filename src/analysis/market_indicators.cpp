@@ -76,11 +76,11 @@ void ShowUpdateScreen(RunState& rs) {
 
 void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
   // A price entry after the update screen was shown in this run only saves.
-  if (rs.IndicatorUpdateDone == 1 && priceEntry) {
+  if (rs.IndicatorUpdateDone && priceEntry) {
     SaveList(rs);
     return;
   }
-  rs.IndicatorUpdateDone = 1;
+  rs.IndicatorUpdateDone = true;
   ShowUpdateScreen(rs);
 
   Console& con = rs.con;

@@ -148,7 +148,7 @@ bool AnyStockNamed(const StockList& sl) {
 [[noreturn]] void ReloadFirstList(RunState& rs) {
   EventHold hold(rs.con);
   StockList& sl = rs.list;
-  sl.AllListsMode = 0;
+  sl.AllListsMode = false;
   sl.SlotOffset = 0;
   sl.CurrentList = 1;
   LoadListInRun(rs);
@@ -159,7 +159,7 @@ bool AnyStockNamed(const StockList& sl) {
 // Ends an all-lists sort whose load of list 1 failed: the store holds list 1
 // as an empty list, and loading it again would only repeat the notice.
 [[noreturn]] void EndRun(RunState& rs) {
-  rs.list.AllListsMode = 0;
+  rs.list.AllListsMode = false;
   rs.list.SlotOffset = 0;
   throw ToMainMenu{};
 }
@@ -209,9 +209,9 @@ void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) 
       const int offset = kMaxStocks * (n - 1);
       counts[n - 1] = NamedAtFront(sl, offset);
       if (!heldStocks[n - 1] && counts[n - 1] == 0) continue;
-      sl.SlotOffset = static_cast<float>(offset);
+      sl.SlotOffset = offset;
       sl.StockCount = static_cast<float>(counts[n - 1]);
-      sl.CurrentList = static_cast<float>(n);
+      sl.CurrentList = n;
       WriteListTo(rs, files.Add(sl.CurrentList));
     }
     files.Commit();
@@ -224,7 +224,7 @@ void SaveAllLists(RunState& rs, const std::array<bool, kListCount>& heldStocks) 
   // Slots 31..90 keep lists 2 and 3 until the next load.
   sl.CurrentList = 1;
   sl.StockCount = static_cast<float>(counts[0]);
-  sl.AllListsMode = 0;
+  sl.AllListsMode = false;
   sl.SlotOffset = 0;
   hold.Release();
 }
@@ -237,7 +237,7 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
 
   // Lists 1, 2 and 3 side by side in slots 1..30, 31..60 and 61..90; a list
   // without a file is an empty list.
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   sl.CurrentList = 0;
   for (;;) {
     sl.CurrentList = sl.CurrentList + 1;
@@ -247,14 +247,14 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
       sl.CurrentList = 1;
       break;
     }
-    const int n = RoundToWhole(sl.CurrentList);
+    const int n = sl.CurrentList;
     WindUpIfEnded(
         rs, [&] { LoadListInRun(rs); },
         [&] {
           if (n == 1) EndRun(rs);
           ReloadFirstList(rs);
         });
-    lists[n - 1] = LoadedAt(sl, RoundToWhole(sl.SlotOffset));
+    lists[n - 1] = LoadedAt(sl, sl.SlotOffset);
   }
 
   rs.con.MoveCursor(24, 30);
@@ -272,7 +272,7 @@ std::array<bool, kListCount> LoadAndSortAllLists(RunState& rs) {
   sl.PeriodCount = static_cast<float>(shared->count);
   sl.PeriodDates = shared->dates;
 
-  SortWithStatus(rs, RoundToWhole(sl.SlotOffset) + kMaxStocks);
+  SortWithStatus(rs, sl.SlotOffset + kMaxStocks);
   std::array<bool, kListCount> held{};
   for (int n = 0; n < kListCount; ++n) held[n] = lists[n].stocks;
   return held;

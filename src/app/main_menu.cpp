@@ -29,11 +29,11 @@ const char* const kMenuLines[] = {
     "8 - SWITCH/PRINT STOCK LIST",  "9 - ENTER/UPDATE EPS & TIMELINESS",
 };
 
-void RunChoice(RunState& rs, char digit) {
+void RunChoice(RunState& rs, FeatureStates& features, char digit) {
   switch (digit) {
     case '0': UpdateMarketIndicators(rs, false); break;
     case '1': EditMenu(rs); break;
-    case '2': UpdateStockPrices(rs); break;
+    case '2': UpdateStockPrices(rs, features.import); break;
     case '3': GraphStockPerformance(rs); break;
     case '4': ShowHighLowLast(rs); break;
     case '5': BuySellAnalysis(rs); break;
@@ -47,14 +47,13 @@ void RunChoice(RunState& rs, char digit) {
 
 }  // namespace
 
-void ShowMainMenu(RunState& rs) {
+void ShowMainMenu(RunState& rs, FeatureStates& features) {
   EndMultiListRun(rs);
   Console& con = rs.con;
   con.SetColour(7, 0);
   con.ClearScreen();
   ShowStockOverview(rs);
-  MainMenuWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(con, MainMenuWindow());
   con.SetColour(7, 0);
   for (int i = 0; i < 10; ++i) {
     con.MoveCursor(13 + i, 25);
@@ -73,7 +72,7 @@ void ShowMainMenu(RunState& rs) {
       if (key == kKeyEnter) break;
       if (key == kKeyEscape) ExitProgram(rs);
       if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        RunChoice(rs, key[0]);
+        RunChoice(rs, features, key[0]);
         return;
       }
       const int c = con.CursorColumn() - 1;

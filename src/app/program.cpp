@@ -13,6 +13,7 @@ void RunProgram(RunState& rs) {
   Next next = Next::ListSelection;
   bool started = false;
   bool failed = false;
+  FeatureStates features;
   // One loop catches every transfer of control, so that screens which end
   // in the main menu never nest: the stack stays flat however long the run.
   for (;;) {
@@ -32,7 +33,7 @@ void RunProgram(RunState& rs) {
           BadPriceNotice(rs);
         }
         // A feature that returns ends in the menu again.
-        ShowMainMenu(rs);
+        ShowMainMenu(rs, features);
       }
     } catch (const ToMainMenu&) {
       next = Next::Menu;

@@ -27,8 +27,7 @@ void StartUp(RunState& rs) {
     con.SetColour(7, 0);
   }
 
-  TitleWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(con, TitleWindow());
   con.MoveCursor(10, 30);
   con.PrintText("       TARVEX       ");
   con.MoveCursor(11, 27);
@@ -72,7 +71,7 @@ void SelectStockList(RunState& rs) {
       con.MoveCursor(std::nullopt, c, true);
       continue;
     }
-    rs.list.CurrentList = value;
+    rs.list.CurrentList = RoundToWhole(value);
     LoadList(rs);
     return;
   }
@@ -91,11 +90,10 @@ void OfferUnsavedChanges(RunState& rs) {
   con.PrintText(Blanks(79));
   con.MoveCursor(24, 20, true);
   con.SetColour(14, 0);
-  con.PrintText("LIST " + std::to_string(RoundToWhole(rs.list.CurrentList)) +
+  con.PrintText("LIST " + std::to_string(rs.list.CurrentList) +
                 " HAS UNSAVED CHANGES - SAVE (Y/N)? ");
   con.SetColour(7, 0);
-  AskYesNo(rs);
-  if (rs.InputText == "N" || rs.InputText == "n") return;
+  if (!AskYesNo(rs)) return;
   if (!SaveListAndStay(rs)) throw ToMainMenu{};
 }
 

@@ -10,7 +10,7 @@ namespace tarvex {
 
 void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int list) {
   sl.FillConstantTables();
-  sl.CurrentList = static_cast<float>(list);
+  sl.CurrentList = list;
   const std::filesystem::path path = dir / ListFileName(sl.CurrentList);
   try {
     ReadListFile(sl, path);

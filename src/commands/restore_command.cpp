@@ -35,7 +35,7 @@ int RunRestore(const RestoreOptions& o, const CommandContext& ctx) {
     const FolderLock lock = HoldForWriting(ctx, "tarvex restore", o.wait);
     const std::filesystem::path file = FindFile(ctx.dir, o.file);
     const ListPutBack done = RestoreListFile(ctx.dir, o.list, file);
-    ctx.out << ListFileName(static_cast<float>(o.list)) << " restored from " << file.string() << ": "
+    ctx.out << ListFileName(o.list) << " restored from " << file.string() << ": "
             << SummaryText(done.now) << "\n"
             << "tarvex undo --list " << o.list << " takes the restore back.\n";
     return 0;

@@ -16,7 +16,7 @@ int RunUndo(int list, double wait, const CommandContext& ctx) {
     const FolderLock lock = HoldForWriting(ctx, "tarvex undo", wait);
     const std::vector<ListPutBack> done = UndoLastSave(ctx.dir, list);
     for (const ListPutBack& p : done) {
-      ctx.out << ListFileName(static_cast<float>(p.list)) << " put back as before its last save: "
+      ctx.out << ListFileName(p.list) << " put back as before its last save: "
               << SummaryText(p.now) << "\n";
     }
     if (done.size() > 1) ctx.out << "The lists were saved together; they are put back together.\n";

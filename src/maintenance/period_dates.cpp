@@ -10,16 +10,16 @@ namespace {
 
 constexpr int kResultPause = 1000;
 
-// Writes the prompt, reads a date and checks it. The reply column is set
-// where the answer begins so that a refusal notice erases the answer.
+// Writes the prompt, reads a date and checks it; a refusal notice erases
+// the answer from where it began.
 // A new date (`isNew`) may not lie in the future.
 std::optional<float> ReadDate(RunState& rs, const char* prompt, std::string* typed, bool isNew) {
   Console& con = rs.con;
   con.PrintText(prompt);
-  rs.ReplyColumn = con.CursorColumn();
+  const int replyColumn = con.CursorColumn();
   const std::string text = con.ReadLine("");
   if (typed) *typed = text;
-  return isNew ? CheckNewDate(rs, text) : CheckDate(rs, text);
+  return isNew ? CheckNewDate(rs, text, replyColumn) : CheckDate(rs, text, replyColumn);
 }
 
 }  // namespace

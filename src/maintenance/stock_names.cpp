@@ -56,15 +56,21 @@ std::optional<std::string> AddRefusal(const StockList& sl, const std::string& na
   return NameFileProblem(name);
 }
 
+struct StockNumberReply {
+  std::string answer;
+  int column = 1;  // where the answer begins
+};
+
 // The stock-number prompt of the delete and rename screens on `row`.
-// Returns the answer; leaves the reply column where the answer begins.
-std::string AskStockNumber(RunState& rs, int row, int column, const char* prompt) {
+StockNumberReply AskStockNumber(RunState& rs, int row, int column, const char* prompt) {
   Console& con = rs.con;
   con.MoveCursor(row, column);
   con.PrintText(prompt);
-  rs.ReplyColumn = con.CursorColumn() + 1;
+  StockNumberReply reply;
+  reply.column = con.CursorColumn() + 1;
   con.MoveCursor(std::nullopt, std::nullopt, true);
-  return con.ReadField(" ", false);
+  reply.answer = con.ReadField(" ", false);
+  return reply;
 }
 
 // The heading, the overview and the two instruction lines of the delete and
@@ -88,24 +94,29 @@ void ShowSelectionScreen(RunState& rs, int instructionColumn, const char* instru
   con.EndLine();
 }
 
+struct ChosenStock {
+  int stock = 0;
+  int replyColumn = 1;  // where its number was typed
+};
+
 // Asks for a stock number on the selection screen until the answer lies in
 // 1..StockCount (tested before rounding) and returns it made whole; an
 // empty answer saves the list instead.
-std::optional<int> ChooseStock(RunState& rs, int row, int column, const char* prompt) {
+std::optional<ChosenStock> ChooseStock(RunState& rs, int row, int column, const char* prompt) {
   Console& con = rs.con;
   for (;;) {
-    const std::string answer = AskStockNumber(rs, row, column, prompt);
-    if (answer.empty()) {
+    const StockNumberReply reply = AskStockNumber(rs, row, column, prompt);
+    if (reply.answer.empty()) {
       SaveList(rs);
       return std::nullopt;
     }
-    const float d = TextToNumber(answer);
+    const float d = TextToNumber(reply.answer);
     if (d < 1 || d > rs.list.StockCount) {
-      BadSelectionNotice(rs);
+      BadSelectionNotice(rs, reply.column);
       row = con.CursorRow();
       continue;
     }
-    return RoundToWhole(d);
+    return ChosenStock{RoundToWhole(d), reply.column};
   }
 }
 
@@ -189,7 +200,6 @@ void AddStockNames(RunState& rs) {
     con.PrintNumber(n);
     con.PrintText(":  ");
     const int replyColumn = con.CursorColumn();
-    rs.ReplyColumn = replyColumn;
     con.MoveCursor(std::nullopt, std::nullopt, true);
     const std::string name = con.ReadLine("");
 
@@ -224,21 +234,22 @@ void DeleteStock(RunState& rs) {
 
     int row = kSelectionRow;
     for (;;) {
-      const auto k = ChooseStock(rs, row, 30, "STOCK # TO DELETE:");
-      if (!k) return;
-      const int replyColumn = rs.ReplyColumn;
+      const auto chosen = ChooseStock(rs, row, 30, "STOCK # TO DELETE:");
+      if (!chosen) return;
+      const int k = chosen->stock;
+      const int replyColumn = chosen->replyColumn;
 
       // The confirmation on the row below the answer.
-      const std::string question = "CONFIRM " + sl.StockNames[*k] + " (Y/N): ";
+      const std::string question = "CONFIRM " + sl.StockNames[k] + " (Y/N): ";
       con.MoveCursor(std::nullopt, 25);
       con.PrintText(question);
       con.MoveCursor(std::nullopt, std::nullopt, true);
-      AskYesNo(rs);
+      const bool confirmed = AskYesNo(rs);
       // A long name wraps the question; count back from the echoed key.
       const int shown = Length(question) + 1;
       const int questionRow = con.CursorRow() - (24 + shown) / kColumns;
 
-      if (rs.InputText == "N" || rs.InputText == "n") {
+      if (!confirmed) {
         con.MoveCursor(questionRow, 20);
         con.PrintText(Blanks(std::max(40, 5 + shown)));
         // The whole answer goes, as after a bad selection, so that no digit
@@ -249,7 +260,7 @@ void DeleteStock(RunState& rs) {
         continue;
       }
 
-      RemoveStock(sl, *k);
+      RemoveStock(sl, k);
       con.EndLine();
       con.MoveCursor(std::nullopt, 36);
       con.PrintText("DELETED");
@@ -266,8 +277,8 @@ void EditStockName(RunState& rs) {
   if (sl.StockCount <= 0) NoStocksNotice(rs);
   for (;;) {
     ShowSelectionScreen(rs, 22, "ENTER # TO BE EDITED, PRESS <ENTER>.");
-    const auto k = ChooseStock(rs, kSelectionRow, 32, "STOCK # TO EDIT:");
-    if (!k) return;
+    const auto chosen = ChooseStock(rs, kSelectionRow, 32, "STOCK # TO EDIT:");
+    if (!chosen) return;
 
     // Any name goes, even an empty one (the slot then counts as unnamed),
     // as long as the list file can hold it.
@@ -275,13 +286,12 @@ void EditStockName(RunState& rs) {
       con.MoveCursor(kRenameRow, 20);
       con.PrintText(" ENTER REVISED STOCK NAME: ");
       const int replyColumn = con.CursorColumn();
-      rs.ReplyColumn = replyColumn;
       const std::string name = con.ReadLine("");
       if (const auto problem = NameFileProblem(name)) {
         RefuseName(rs, *problem, replyColumn, name);
         continue;
       }
-      sl.StockNames[*k] = name;
+      sl.StockNames[chosen->stock] = name;
       break;
     }
   }

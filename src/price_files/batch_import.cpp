@@ -322,10 +322,10 @@ void PrintTable(std::ostream& out, const StockList& sl, const std::vector<StockS
 int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream& err) {
   StockList sl;
   sl.FillConstantTables();
-  const std::string listFile = ListFileName(static_cast<float>(o.list));
+  const std::string listFile = ListFileName(o.list);
   try {
     if (o.list < 1 || o.list > 3) throw Refused("the list is 1, 2 or 3");
-    sl.CurrentList = static_cast<float>(o.list);
+    sl.CurrentList = o.list;
     const FileIdentity seen = IdentityOf(o.listFolder / listFile);
     try {
       ReadListFile(sl, o.listFolder / listFile);

@@ -72,7 +72,6 @@ PriceEntryEnd EnterPriceDate(RunState& rs) {
   con.TabTo(15);
   con.PrintText("Press <ENTER> only to keep the last date entered");
   con.MoveCursor(10, 34, true);
-  rs.ReplyColumn = kDateReplyColumn;
   const std::string line = con.ReadLine("DATE: ");
 
   std::string dateText;
@@ -90,14 +89,14 @@ PriceEntryEnd EnterPriceDate(RunState& rs) {
 
   // A refused date goes back to the sub-menu: asking again here would
   // offer the refused text once more for ENTER.
-  const std::optional<float> date = CheckDate(rs, dateText);
+  const std::optional<float> date = CheckDate(rs, dateText, kDateReplyColumn);
   if (!date) return PriceEntryEnd::BackToSubMenu;
   const int k = PeriodDated(rs.list, *date);
   const bool held = k != 0 && PeriodHoldsAPrice(rs.list, k);
   // A new period may not lie in the future; a period the list holds is
   // still found by its date, to be corrected.
   if (!held && InFuture(*date)) {
-    FutureDateNotice(rs);
+    FutureDateNotice(rs, kDateReplyColumn);
     return PriceEntryEnd::BackToSubMenu;
   }
 

@@ -55,12 +55,11 @@ int SelectStock(RunState& rs, int stocks) {
     con.MoveCursor(15, 25);
     con.PrintText("SELECT STOCK TO BE EDITED:");
     con.MoveCursor(std::nullopt, std::nullopt, true);
-    rs.ReplyColumn = kStockReplyColumn;
     const std::string answer = con.ReadField(" ", false);
     if (answer.empty()) return 0;
     const float s = TextToNumber(answer);
     if (s < 0 || s > stocks || RoundToWhole(s) == 0) {
-      BadSelectionNotice(rs);
+      BadSelectionNotice(rs, kStockReplyColumn);
       continue;
     }
     return RoundToWhole(s);
@@ -76,8 +75,7 @@ bool AskSplit(RunState& rs) {
   con.MoveCursor(17, 20, false);
   con.PrintText("EDIT FOR SPLIT (Y/N)? ");
   con.MoveCursor(std::nullopt, std::nullopt, true);
-  AskYesNo(rs);
-  return rs.InputText == "Y" || rs.InputText == "y";
+  return AskYesNo(rs);
 }
 
 void EraseFactorLine(Console& con) {
@@ -103,18 +101,18 @@ std::optional<SplitFactor> ReadSplitFactor(RunState& rs) {
     con.EndLine();
     con.MoveCursor(19, 12);
     con.PrintText("ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2): ");
-    rs.ReplyColumn = con.CursorColumn();
+    const int replyColumn = con.CursorColumn();
     con.MoveCursor(std::nullopt, std::nullopt, true);
     const std::string line = con.ReadLine("");
     if (line.empty()) return std::nullopt;
     const int comma = FindText(1, line, ",");
     if (comma == 0) {
-      InvalidFormatNotice(rs);
+      InvalidFormatNotice(rs, replyColumn);
       continue;
     }
     const SplitFactor f{TextToNumber(LeftPart(line, comma - 1)), TextToNumber(MidPart(line, comma + 1))};
     if (!(f.a > 0 && f.b > 0)) {
-      InvalidFormatNotice(rs);
+      InvalidFormatNotice(rs, replyColumn);
       continue;
     }
     return f;
@@ -138,8 +136,7 @@ bool AdjustForSplit(RunState& rs, int slot, int period) {
     con.PrintNumber(f->b);
     con.PrintText(" (Y/N): ");
     con.MoveCursor(std::nullopt, std::nullopt, true);
-    AskYesNo(rs);
-    if (rs.InputText == "N" || rs.InputText == "n") {
+    if (!AskYesNo(rs)) {
       con.MoveCursor(21, 30);
       con.PrintText(Blanks(40));
       con.EndLine();

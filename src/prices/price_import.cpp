@@ -54,7 +54,8 @@ void CountAllPeriods(StockList& sl) {
   sl.PeriodCount = kMaxPeriods;
 }
 
-void AskDrive(RunState& rs) {
+// The drive prompt: where the price files are.
+ImportPlace AskDrive(RunState& rs) {
   Console& con = rs.con;
   con.ClearScreen();
   con.PrintText("              Enter drive that contains .DAT files---C is default");
@@ -63,11 +64,8 @@ void AskDrive(RunState& rs) {
   con.EndLine();
   con.MoveCursor(std::nullopt, 38, true);
   const std::string answer = con.ReadField("", true);
-  rs.InputText = answer;
   const char* home = std::getenv("HOME");
-  ImportPlace place = ImportPlaceOf(answer, home ? home : "");
-  rs.ImportDrive = std::move(place.drive);
-  rs.ImportPath = std::move(place.path);
+  return ImportPlaceOf(answer, home ? home : "");
 }
 
 // The save that ends a visit: a failure during it empties the store.
@@ -107,7 +105,6 @@ std::optional<int> SelectStock(RunState& rs) {
     con.PrintText("SELECT STOCK TO BE UPDATED:");
     con.MoveCursor(std::nullopt, std::nullopt, true);
     const std::string answer = con.ReadField(" ", false);
-    rs.InputText = answer;
     if (answer.empty()) {
       if (rs.PricesChanged) {
         SaveAfterImport(rs);
@@ -122,8 +119,9 @@ std::optional<int> SelectStock(RunState& rs) {
   }
 }
 
-// Asks whether to go on past a line whose date is not the expected period's.
-bool ContinuePastDate(RunState& rs, float date) {
+// Asks whether to go on past a line whose date is not the expected period's;
+// an empty answer is `lastAnswer`, a non-empty one becomes it.
+bool ContinuePastDate(RunState& rs, float date, std::string& lastAnswer) {
   Console& con = rs.con;
   con.Beep();
   con.MoveCursor(20, 6);
@@ -135,11 +133,10 @@ bool ContinuePastDate(RunState& rs, float date) {
   con.EndLine();
   con.MoveCursor(20, 74, true);
   std::string answer = con.ReadLine("");
-  rs.InputText = answer;
   if (answer.empty()) {
-    answer = rs.LastMatchAnswer;
+    answer = lastAnswer;
   } else {
-    rs.LastMatchAnswer = answer;
+    lastAnswer = answer;
   }
   return answer == "Y" || answer == "y";
 }
@@ -180,11 +177,12 @@ void LoadFreshList(StockList& sl, int slot, PriceFile& file) {
 // goes into the later one. A line earlier than the expected period is not
 // stored; after it the search stays (Skip) or starts again at period 1
 // (Restart).
-Visit MatchDates(RunState& rs, int slot, PriceFile& file, int j, EarlyLine early) {
+Visit MatchDates(RunState& rs, int slot, PriceFile& file, int j, EarlyLine early,
+                 std::string& lastAnswer) {
   StockList& sl = rs.list;
   while (!file.AtEnd() && j <= kLastReadPeriod) {
     const float date = file.NextLine();
-    if (!SameDate(date, DateOf(sl, j)) && !ContinuePastDate(rs, date)) {
+    if (!SameDate(date, DateOf(sl, j)) && !ContinuePastDate(rs, date, lastAnswer)) {
       // Abandoned: the stock's prices are cleared and nothing is saved.
       for (int p = 1; p <= kLastReadPeriod; ++p) sl.PriceTable[slot][p] = 0;
       MainMenu(rs);
@@ -203,17 +201,19 @@ Visit MatchDates(RunState& rs, int slot, PriceFile& file, int j, EarlyLine early
 
 // The file begins before the list's first period: its price at or after
 // that period goes into period 1 (the last line's, if the file ends first).
-Visit LoadEarlyStart(RunState& rs, int slot, PriceFile& file, float firstDate) {
+Visit LoadEarlyStart(RunState& rs, int slot, PriceFile& file, float firstDate,
+                     std::string& lastAnswer) {
   StockList& sl = rs.list;
   float date = firstDate;
   while (DateBefore(date, DateOf(sl, 1)) && !file.AtEnd()) date = file.NextLine();
   PriceOf(sl, slot, 1) = file.Price();
-  return MatchDates(rs, slot, file, 2, EarlyLine::Skip);
+  return MatchDates(rs, slot, file, 2, EarlyLine::Skip, lastAnswer);
 }
 
 // The file begins within the list's periods: its first price goes into the
 // last period not after its date.
-Visit LoadInRange(RunState& rs, int slot, PriceFile& file, float firstDate) {
+Visit LoadInRange(RunState& rs, int slot, PriceFile& file, float firstDate,
+                  std::string& lastAnswer) {
   StockList& sl = rs.list;
   Console& con = rs.con;
   const int count = RoundToWhole(sl.PeriodCount);
@@ -231,7 +231,7 @@ Visit LoadInRange(RunState& rs, int slot, PriceFile& file, float firstDate) {
     return Visit::Ended;
   }
   PriceOf(sl, slot, k) = file.Price();
-  return MatchDates(rs, slot, file, k + 1, EarlyLine::Restart);
+  return MatchDates(rs, slot, file, k + 1, EarlyLine::Restart, lastAnswer);
 }
 
 // A CSV file: its closes go into the stock's periods by date, without the
@@ -262,10 +262,10 @@ void ShowBadLine(RunState& rs, int line) {
 }
 
 // Reads the price file of the stock in `slot` into its prices.
-Visit ReadStockFile(RunState& rs, int slot) {
+Visit ReadStockFile(RunState& rs, ImportScreenState& import, int slot) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  const std::filesystem::path path = LocatePriceFile(rs.dir, rs.ImportPath, sl.StockNames[slot]);
+  const std::filesystem::path path = LocatePriceFile(rs.dir, import.path, sl.StockNames[slot]);
   if (IsCsvFile(path)) {
     ReadCsvFile(rs, slot, path);
     return Visit::GoesOn;
@@ -273,8 +273,7 @@ Visit ReadStockFile(RunState& rs, int slot) {
   PriceLineReader lines = PriceLineReader::Open(path);
   PriceFile file(lines, [&rs](const std::string& line) {
     // A refused date's notice blanks the status text above it.
-    rs.ReplyColumn = 30;
-    return CheckDate(rs, line);
+    return CheckDate(rs, line, 30);
   });
 
   file.FindFirstDataLine();
@@ -292,8 +291,10 @@ Visit ReadStockFile(RunState& rs, int slot) {
     LoadFreshList(sl, slot, file);
     return Visit::GoesOn;
   }
-  if (DateBefore(firstDate, DateOf(sl, 1))) return LoadEarlyStart(rs, slot, file, firstDate);
-  return LoadInRange(rs, slot, file, firstDate);
+  if (DateBefore(firstDate, DateOf(sl, 1))) {
+    return LoadEarlyStart(rs, slot, file, firstDate, import.lastMatchAnswer);
+  }
+  return LoadInRange(rs, slot, file, firstDate, import.lastMatchAnswer);
 }
 
 // The closing step of one file.
@@ -311,10 +312,10 @@ void CloseImport(RunState& rs) {
 // The stock selection and the files read from it, until the visit ends.
 // A failure while a file is read (or anywhere up to the save) shows the
 // data-error notice and goes on with the closing step.
-void RunStockSelection(RunState& rs, bool closeFirst) {
+void RunStockSelection(RunState& rs, ImportScreenState& import, bool closeFirst) {
   // Reached after a failure elsewhere in the price update, the drive
   // prompt's default stands.
-  if (rs.ImportDrive.empty()) rs.ImportDrive = "C";
+  if (import.drive.empty()) import.drive = "C";
   bool close = closeFirst;
   for (;;) {
     try {
@@ -324,7 +325,7 @@ void RunStockSelection(RunState& rs, bool closeFirst) {
       }
       const std::optional<int> slot = SelectStock(rs);
       if (!slot) return;
-      if (ReadStockFile(rs, *slot) == Visit::Ended) return;
+      if (ReadStockFile(rs, import, *slot) == Visit::Ended) return;
       close = true;
     } catch (const CsvError& e) {
       ShowBadLine(rs, e.line);
@@ -339,18 +340,22 @@ void RunStockSelection(RunState& rs, bool closeFirst) {
 
 }  // namespace
 
-void ImportDownloadedPrices(RunState& rs) {
+void ImportDownloadedPrices(RunState& rs, ImportScreenState& import) {
   bool failed = false;
   try {
     CountAllPeriods(rs.list);
-    AskDrive(rs);
+    ImportPlace place = AskDrive(rs);
+    import.drive = std::move(place.drive);
+    import.path = std::move(place.path);
   } catch (const RunFailure&) {
     DataErrorNotice(rs);
     failed = true;
   }
-  RunStockSelection(rs, failed);
+  RunStockSelection(rs, import, failed);
 }
 
-void FinishImport(RunState& rs) { RunStockSelection(rs, true); }
+void FinishImport(RunState& rs, ImportScreenState& import) {
+  RunStockSelection(rs, import, true);
+}
 
 }  // namespace tarvex

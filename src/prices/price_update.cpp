@@ -18,7 +18,7 @@ const MenuScreen kPriceUpdateMenu{
      {13, 25, "2) SELECT: READ DOWNLOADED PRICES"}},
     {16, 29, "ENTER DESIRED NUMBER: "}};
 
-PriceEntryEnd RunSubMenu(RunState& rs) {
+PriceEntryEnd RunSubMenu(RunState& rs, ImportScreenState& import) {
   rs.PricesChanged = false;
   if (WholeStockCount(rs.list) == 0) NoStocksNotice(rs);
 
@@ -26,7 +26,7 @@ PriceEntryEnd RunSubMenu(RunState& rs) {
 
   if (choice == "1") return EnterPriceDate(rs);
   if (choice == "2") {
-    ImportDownloadedPrices(rs);
+    ImportDownloadedPrices(rs, import);
     return PriceEntryEnd::Done;
   }
   MainMenu(rs);
@@ -35,13 +35,14 @@ PriceEntryEnd RunSubMenu(RunState& rs) {
 
 }  // namespace
 
-void UpdateStockPrices(RunState& rs) {
+void UpdateStockPrices(RunState& rs, ImportScreenState& import) {
   // A refused date, a declined confirmation and a date too early come
   // back here and start again with the heading.
   for (;;) {
     ShowHeading(rs.con, "UPDATE STOCK PRICES", 30, 1);
     PriceEntryEnd end = PriceEntryEnd::Done;
-    RunWithPriceUpdateFailure(rs, [&rs, &end] { end = RunSubMenu(rs); });
+    RunWithPriceUpdateFailure(rs, [&rs, &import, &end] { end = RunSubMenu(rs, import); },
+                              [&import](RunState& r) { FinishImport(r, import); });
     if (end == PriceEntryEnd::Done) return;
   }
 }

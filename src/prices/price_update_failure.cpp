@@ -3,14 +3,12 @@
 #include <utility>
 
 #include "base/failure.h"
-#include "prices/price_import.h"
 #include "screens/notices.h"
 
 namespace tarvex {
 
 void RunWithPriceUpdateFailure(RunState& rs, std::function<void()> step,
                                std::function<void(RunState&)> closing) {
-  if (!closing) closing = FinishImport;
   // One handler for the whole visit: each failure is cleared by the
   // notice, and the closing step runs as the next step under it.
   for (;;) {

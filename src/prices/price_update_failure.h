@@ -15,6 +15,6 @@ namespace tarvex {
 // failure in it shows the notice and starts it again. Control transfers
 // (the main menu, F2) pass through untouched.
 void RunWithPriceUpdateFailure(RunState& rs, std::function<void()> step,
-                               std::function<void(RunState&)> closing = nullptr);
+                               std::function<void(RunState&)> closing);
 
 }  // namespace tarvex

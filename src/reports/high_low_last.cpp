@@ -79,7 +79,7 @@ void WriteRow(PrintTarget& out, const StockList& sl, int r, const HighLowLast& l
 void ShowHighLowLast(RunState& rs) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  const bool allLists = sl.AllListsMode == 1;
+  const bool allLists = sl.AllListsMode;
 
   ShowHeading(con, kTitle, 30, 2);
   if (sl.PeriodCount == 0) NoPricesNotice(rs);

@@ -43,7 +43,7 @@ void PrintListForm(RunState& rs) {
 void InputListFormKey(RunState& rs) {
   StockList& sl = rs.list;
   try {
-    sl.AllListsMode = 1;
+    sl.AllListsMode = true;
     sl.SlotOffset = 0;
     sl.CurrentList = 1;
     LoadListInRun(rs);
@@ -68,7 +68,7 @@ void InputListFormKey(RunState& rs) {
     // The load's failure handling is in charge for the whole printout.
     NoStocksNotice(rs);
   }
-  sl.AllListsMode = 0;
+  sl.AllListsMode = false;
   MainMenu(rs);
 }
 

@@ -47,10 +47,9 @@ std::optional<int> SelectStock(RunState& rs) {
     con.SetColour(14, 0);
     con.TabTo(19);
     con.PrintText(kPrompt);
-    rs.ReplyColumn = con.CursorColumn() + 1;
+    const int replyColumn = con.CursorColumn() + 1;
     con.MoveCursor(std::nullopt, std::nullopt, true);
     const std::string answer = con.ReadField(" ", false);
-    rs.InputText = answer;
     if (answer.empty()) return std::nullopt;
 
     // A number too large for a stock number (even for the conversion) is a
@@ -62,7 +61,7 @@ std::optional<int> SelectStock(RunState& rs) {
     } catch (const RunFailure&) {
     }
     if (stock && *stock >= 1 && *stock <= rs.list.StockCount) return stock;
-    BadSelectionNotice(rs);
+    BadSelectionNotice(rs, replyColumn);
   }
 }
 

@@ -55,7 +55,7 @@ void PrintGroup(Output& out, const std::vector<int>& selection, int first, int l
   const StockList& list = out.rs.list;
   NamesLine(out, selection, first, last);
   const int periods = RoundToWhole(list.PeriodCount);
-  float periodLines = 0;
+  int periodLines = 0;
   for (int j = 1; j <= periods; ++j) {
     out.target.PrintText(DateText(list.PeriodDates[j]));
     out.target.TabTo(10);
@@ -87,7 +87,7 @@ void PrintGroups(Output& out, const std::vector<int>& selection) {
   const float periodCount = out.rs.list.PeriodCount;
   const int count = static_cast<int>(selection.size());
   const int fullGroups = count / kGroupSize;
-  float groupsOnPage = 0;
+  int groupsOnPage = 0;
   for (int g = 0; g < fullGroups; ++g) {
     PrintGroup(out, selection, g * kGroupSize, g * kGroupSize + kGroupSize - 1);
     groupsOnPage += 1;
@@ -132,8 +132,7 @@ std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
     con.ClearScreen();
-    const std::string mode = AskMenuScreen(rs, kModeMenu, true);
-    rs.InputText = mode;
+    const std::string mode = AskMenuScreen(rs, kModeMenu);
 
     con.ClearScreen();
     con.MoveCursor(std::nullopt, std::nullopt, false);
@@ -161,10 +160,10 @@ std::optional<std::vector<int>> ChooseStocks(RunState& rs) {
     } else {
       return std::nullopt;
     }
-    rs.InputText = line;
 
     if (auto selection = ParseSelection(line, rs.list.StockCount)) return selection;
-    BadSelectionNotice(rs);
+    // The notice erases the answer's row from the mode menu's reply column.
+    BadSelectionNotice(rs, kModeMenu.ReplyColumn());
   }
 }
 
@@ -178,8 +177,7 @@ void PrintPriceHistory(RunState& rs) {
     return;
   }
 
-  rs.InputText = AskMenuScreen(rs, kOutputMenu);
-  const float outputChoice = TextToNumber(rs.InputText);
+  const float outputChoice = TextToNumber(AskMenuScreen(rs, kOutputMenu));
   if (outputChoice < 1 || outputChoice > 2) {
     MainMenu(rs);
     return;

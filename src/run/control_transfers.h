@@ -14,7 +14,7 @@ struct ToListSelection {};
 // End the program.
 struct ProgramExit {};
 
-// "Show the main menu": in a multi-list run (AllListsMode 1) returns to the
+// "Show the main menu": in a multi-list run (AllListsMode set) returns to the
 // run at once; otherwise abandons whatever runs and shows the menu from its
 // start (throws ToMainMenu, caught by the program's one loop).
 void MainMenu(RunState& rs);

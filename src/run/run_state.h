@@ -11,7 +11,6 @@
 #include "console/console.h"
 #include "devices/bounded_command.h"
 #include "devices/printer.h"
-#include "run/window_params.h"
 #include "store/analysis_results.h"
 #include "store/file_identity.h"
 #include "store/stock_list.h"
@@ -26,11 +25,6 @@ struct RunState {
   Printer printer;
   StockList list;
   AnalysisResults analysis;
-  WindowParams window;
-
-  // Shared reply column and the last key or line read (notices use them).
-  int ReplyColumn = 1;
-  std::string InputText;
 
   // Set by the title sequence, cleared by the first list selection.
   bool FirstDisplay = false;
@@ -38,11 +32,8 @@ struct RunState {
   // Run-long values of the features.
   std::string LastDateText;
   bool PricesChanged = false;
-  float IndicatorUpdateDone = 0;
+  bool IndicatorUpdateDone = false;
   float IndexMoveScore = 0;
-  std::string ImportDrive;
-  std::string ImportPath;
-  std::string LastMatchAnswer;
 
   // What each list file (1..3) was when this run last loaded or saved it,
   // for the save's check that no other program changed it meanwhile; no

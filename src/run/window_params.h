@@ -1,4 +1,4 @@
-// The shared window parameters that the presets fill and the draw step uses.
+// The parameters of a window: what a preset gives and the draw step uses.
 #pragma once
 
 #include <string>

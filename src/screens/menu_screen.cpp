@@ -6,8 +6,7 @@ namespace tarvex {
 
 void DrawMenuScreen(RunState& rs, const MenuScreen& menu) {
   Console& con = rs.con;
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(con, StandardWindow());
   for (const ScreenLine& line : menu.lines) {
     con.MoveCursor(line.row, line.column);
     con.PrintText(line.text);
@@ -18,9 +17,8 @@ void DrawMenuScreen(RunState& rs, const MenuScreen& menu) {
   }
 }
 
-std::string AskMenuScreen(RunState& rs, const MenuScreen& menu, bool keepReplyColumn) {
+std::string AskMenuScreen(RunState& rs, const MenuScreen& menu) {
   DrawMenuScreen(rs, menu);
-  if (keepReplyColumn) rs.ReplyColumn = rs.con.CursorColumn();
   return rs.con.ReadLine("");
 }
 

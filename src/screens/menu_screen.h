@@ -25,6 +25,9 @@ struct MenuScreen {
   // column). A screen without one ({}) leaves the cursor after its last
   // line, for the questions that follow in the window.
   ScreenLine prompt;
+
+  // Where the reply begins, for the notices that erase a rejected one.
+  int ReplyColumn() const { return prompt.column + static_cast<int>(prompt.text.size()); }
 };
 
 // Draws the standard window, the lines and the prompt. Whatever the screen
@@ -32,8 +35,6 @@ struct MenuScreen {
 void DrawMenuScreen(RunState& rs, const MenuScreen& menu);
 
 // DrawMenuScreen, then reads the reply: one line typed after the prompt.
-// With `keepReplyColumn` the reply's column goes to rs.ReplyColumn first,
-// for the notices that erase a rejected reply.
-std::string AskMenuScreen(RunState& rs, const MenuScreen& menu, bool keepReplyColumn = false);
+std::string AskMenuScreen(RunState& rs, const MenuScreen& menu);
 
 }  // namespace tarvex

@@ -28,13 +28,14 @@ constexpr int kShortPause = 1000;
 }
 
 // Erases a notice on the cursor row from `column`, then `replyWidth`
-// columns of the reply on the row above, from the reply column.
-void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyWidth) {
+// columns of the reply on the row above, from `replyColumn`.
+void EraseNoticeAndReply(RunState& rs, int column, int noticeWidth, int replyColumn,
+                         int replyWidth) {
   Console& con = rs.con;
   const int replyRow = con.CursorRow() - 1;
   con.MoveCursor(std::nullopt, column, false);
   con.PrintText(Blanks(noticeWidth));
-  con.MoveCursor(replyRow, rs.ReplyColumn);
+  con.MoveCursor(replyRow, replyColumn);
   con.PrintText(Blanks(replyWidth));
 }
 
@@ -44,7 +45,7 @@ void NoStocksNotice(RunState& rs) { MissingNotice(rs, "NO STOCKS IN LIST"); }
 
 void NoPricesNotice(RunState& rs) { MissingNotice(rs, "NO PRICES IN LIST"); }
 
-void InvalidFormatNotice(RunState& rs) {
+void InvalidFormatNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   con.Beep();
   // Every open file is closed: text files belong to the code that opened
@@ -54,38 +55,38 @@ void InvalidFormatNotice(RunState& rs) {
   con.TabTo(34);
   con.PrintText("INVALID FORMAT");
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 32, 20, 20);
+  EraseNoticeAndReply(rs, 32, 20, replyColumn, 20);
 }
 
-void InvalidDateNotice(RunState& rs) {
+void InvalidDateNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   con.Beep();
   con.TabTo(33);
   con.PrintText("INVALID DATE");
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 32, 20, 20);
+  EraseNoticeAndReply(rs, 32, 20, replyColumn, 20);
   con.MoveCursor(std::nullopt, 1, true);
 }
 
-void FutureDateNotice(RunState& rs) {
+void FutureDateNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   static constexpr std::string_view kText = "DATE IS IN THE FUTURE";
   con.Beep();
   con.TabTo(33);
   con.PrintText(kText);
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 33, static_cast<int>(kText.size()), 20);
+  EraseNoticeAndReply(rs, 33, static_cast<int>(kText.size()), replyColumn, 20);
   con.MoveCursor(std::nullopt, 1, true);
 }
 
-void AskYesNo(RunState& rs) {
+bool AskYesNo(RunState& rs) {
   Console& con = rs.con;
   for (;;) {
-    rs.InputText = con.WaitKey();
-    rs.ReplyColumn = con.CursorColumn();
-    const std::string& key = rs.InputText;
+    const Key key = con.WaitKey();
+    const int replyColumn = con.CursorColumn();
     if (key != kKeyEnter) con.PrintText(key);
-    if (key == "Y" || key == "y" || key == "N" || key == "n") return;
+    if (key == "Y" || key == "y") return true;
+    if (key == "N" || key == "n") return false;
 
     con.MoveCursor(std::nullopt, std::nullopt, false);
     con.TabTo(35);
@@ -93,17 +94,17 @@ void AskYesNo(RunState& rs) {
     con.Pause(kShortPause);
     // A key without a character was echoed as two cells; blank them both.
     const int echoed = key == kKeyEnter ? 1 : Length(key);
-    EraseNoticeAndReply(rs, 35, 20, echoed);
-    con.MoveCursor(std::nullopt, rs.ReplyColumn, true);
+    EraseNoticeAndReply(rs, 35, 20, replyColumn, echoed);
+    con.MoveCursor(std::nullopt, replyColumn, true);
   }
 }
 
-void BadSelectionNotice(RunState& rs) {
+void BadSelectionNotice(RunState& rs, int replyColumn) {
   Console& con = rs.con;
   con.TabTo(30);
   con.PrintText("   BAD SELECTION        ");
   con.Pause(kNoticePause);
-  EraseNoticeAndReply(rs, 30, 20, 10);
+  EraseNoticeAndReply(rs, 30, 20, replyColumn, 10);
   con.MoveCursor(std::nullopt, 1, true);
 }
 
@@ -133,7 +134,7 @@ void BadPriceNotice(RunState& rs) {
   const std::optional<BadPrice> bad = FindBadPrice(sl);
   if (!bad) return;
   const float date = sl.PeriodDates[bad->period];
-  std::string text = "PRICE OUT OF RANGE: LIST " + std::to_string(RoundToWhole(sl.CurrentList)) +
+  std::string text = "PRICE OUT OF RANGE: LIST " + std::to_string(sl.CurrentList) +
                      ", STOCK " + std::to_string(bad->slot) + " (" + sl.StockNames[bad->slot] +
                      "), PERIOD " + std::to_string(bad->period);
   if (IsRealDate(date)) text += " (" + DateText(date) + ")";
@@ -144,22 +145,22 @@ void SaveFailedNotice(RunState& rs, const std::exception& failure) {
   BottomRowNotice(rs, "LIST NOT SAVED: " + FailureReason(failure));
 }
 
-std::optional<float> CheckDate(RunState& rs, const std::string& text) {
+std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn) {
   const TypedDate typed = ReadTypedDate(rs.list, text);
   if (!typed.date) {
     if (typed.badFormat) {
-      InvalidFormatNotice(rs);
+      InvalidFormatNotice(rs, replyColumn);
     } else {
-      InvalidDateNotice(rs);
+      InvalidDateNotice(rs, replyColumn);
     }
   }
   return typed.date;
 }
 
-std::optional<float> CheckNewDate(RunState& rs, const std::string& text) {
-  const std::optional<float> date = CheckDate(rs, text);
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text, int replyColumn) {
+  const std::optional<float> date = CheckDate(rs, text, replyColumn);
   if (date && InFuture(*date)) {
-    FutureDateNotice(rs);
+    FutureDateNotice(rs, replyColumn);
     return std::nullopt;
   }
   return date;

@@ -1,8 +1,8 @@
 // Notices shared by many screens, the yes/no question and the check of a
 // typed date.
 //
-// Notices that erase a rejected reply blank it from rs.ReplyColumn on the
-// row above the notice; callers set the reply column before reading.
+// Notices that erase a rejected reply blank it from `replyColumn` (where
+// the reply began) on the row above the notice.
 #pragma once
 
 #include <exception>
@@ -21,20 +21,20 @@ namespace tarvex {
 
 // Beep, the notice on the cursor row for a pause, then the notice and the
 // reply erased. The cursor is left hidden on the reply row.
-void InvalidFormatNotice(RunState& rs);
+void InvalidFormatNotice(RunState& rs, int replyColumn);
 // As InvalidFormatNotice; the cursor ends visible at column 1 of the reply row.
-void InvalidDateNotice(RunState& rs);
+void InvalidDateNotice(RunState& rs, int replyColumn);
 // "DATE IS IN THE FUTURE" where INVALID DATE shows, erased over its whole
 // length with the reply; the cursor ends as after InvalidDateNotice.
-void FutureDateNotice(RunState& rs);
+void FutureDateNotice(RunState& rs, int replyColumn);
 
-// Waits for Y, y, N or n (left in rs.InputText), echoing the key; any other
-// key gets "Y OR N PLEASE" for a pause, is erased and the wait goes on.
-void AskYesNo(RunState& rs);
+// Waits for Y, y, N or n, echoing the key; any other key gets "Y OR N
+// PLEASE" for a pause, is erased and the wait goes on. True for Y or y.
+bool AskYesNo(RunState& rs);
 
 // "BAD SELECTION" (no beep) for a pause, then erased with 10 columns of the
 // reply; the cursor ends visible at column 1 of the reply row.
-void BadSelectionNotice(RunState& rs);
+void BadSelectionNotice(RunState& rs, int replyColumn);
 
 // "DATA ERROR" on row 18 with a beep and a pause; the caller goes on.
 void DataErrorNotice(RunState& rs);
@@ -53,15 +53,15 @@ void BottomRowNotice(RunState& rs, const std::string& text);
 // row 24 as BottomRowNotice shows it; nothing otherwise.
 void BadPriceNotice(RunState& rs);
 
-// Checks a date typed as MM/DD/YY or MM/DD/YYYY. Returns it as the whole
-// number YYMMDD, or no value after the invalid-format or invalid-date
-// notice. A four-digit year must lie within the date window (1986..2085);
+// Checks a date typed as MM/DD/YY or MM/DD/YYYY at `replyColumn`. Returns
+// it as the whole number YYMMDD, or no value after the invalid-format or
+// invalid-date notice. A four-digit year must lie within the date window (1986..2085);
 // a year of no digit, of three, or of five or more is an invalid date.
-std::optional<float> CheckDate(RunState& rs, const std::string& text);
+std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn);
 
 // CheckDate for the date of a new period or a corrected period date: a date
 // more than a week after today (store/date_window.h) gives no value after
 // the future-date notice.
-std::optional<float> CheckNewDate(RunState& rs, const std::string& text);
+std::optional<float> CheckNewDate(RunState& rs, const std::string& text, int replyColumn);
 
 }  // namespace tarvex

@@ -1,18 +1,17 @@
-// WINDROUT: the three window presets and the draw step that uses the
-// shared parameters.
+// The three window presets and the draw step that uses them.
 #pragma once
 
-#include "console/box_drawing.h"
-#include "run/run_state.h"
+#include "console/console.h"
+#include "run/window_params.h"
 
 namespace tarvex {
 
-// The presets: each sets all of rs.window.
-void TitleWindow(RunState& rs);     // title screen: grows, black on white
-void MainMenuWindow(RunState& rs);  // main menu, titled "TARVEX MAIN MENU"
-void StandardWindow(RunState& rs);  // the feature menus
+// The presets: each gives all the parameters of its window.
+WindowParams TitleWindow();     // title screen: grows, black on white
+WindowParams MainMenuWindow();  // main menu, titled "TARVEX MAIN MENU"
+WindowParams StandardWindow();  // the feature menus
 
-// The draw step: DrawWindow with the current rs.window.
-void DrawCurrentWindow(RunState& rs);
+// The draw step: DrawWindow with the parameters of a preset.
+void DrawPresetWindow(Console& con, const WindowParams& w);
 
 }  // namespace tarvex

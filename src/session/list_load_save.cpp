@@ -46,14 +46,11 @@ bool ChooseListToStore(RunState& rs) {
     list = 0;
   }
   if (!(list >= 1 && list <= 3)) return false;
-  sl.CurrentList = static_cast<float>(RoundToWhole(list));
+  sl.CurrentList = RoundToWhole(list);
   return true;
 }
 
-int ListNumber(float list) {
-  const int n = RoundToWhole(list);
-  return n == 2 || n == 3 ? n : 1;
-}
+int ListNumber(int list) { return list == 2 || list == 3 ? list : 1; }
 
 // Row 24 asks before a list file that another program changed since this
 // run loaded or saved it is overwritten: Y overwrites.
@@ -66,8 +63,7 @@ bool AskOverwrite(RunState& rs, int list) {
   con.SetColour(14, 0);
   con.PrintText("LIST " + std::to_string(list) + " WAS CHANGED BY ANOTHER PROGRAM - OVERWRITE (Y/N)? ");
   con.SetColour(7, 0);
-  AskYesNo(rs);
-  return rs.InputText == "Y" || rs.InputText == "y";
+  return AskYesNo(rs);
 }
 
 // The save of `lists` through the store, with the question, the notices
@@ -127,7 +123,7 @@ void ShowLoadingStatus(Console& con) {
 
 // No file at all under the list's name; a file that cannot be looked at
 // (a folder without search permission) is left to the load to refuse.
-bool ListFileMissing(const RunState& rs, float list) {
+bool ListFileMissing(const RunState& rs, int list) {
   struct stat st {};
   if (::stat(rs.File(ListFileName(list)).c_str(), &st) == 0) return false;
   return errno == ENOENT || errno == ENOTDIR;
@@ -194,13 +190,13 @@ void WriteList(RunState& rs) {
 bool ListHasUnsavedChanges(const RunState& rs) {
   StockList held = rs.list;
   held.SlotOffset = 0;
-  held.AllListsMode = 0;
+  held.AllListsMode = false;
   // The list as its file holds it: the values a load would not replace are
   // the store's, the rest as loaded (all cleared for a file that is missing
   // or cannot be read).
   StockList onDisk = held;
   ClearListData(onDisk);
-  const int list = RoundToWhole(held.CurrentList);
+  const int list = held.CurrentList;
   if (list >= 1 && list <= 3) {
     try {
       ReadListFile(onDisk, rs.File(ListFileName(held.CurrentList)));
@@ -221,7 +217,7 @@ ListGroupSave::ListGroupSave(RunState& rs) : rs_(rs) {}
 
 ListGroupSave::~ListGroupSave() = default;
 
-PrintTarget& ListGroupSave::Add(float list) {
+PrintTarget& ListGroupSave::Add(int list) {
   members_.push_back({ListNumber(list), std::make_unique<StringTarget>()});
   return *members_.back().text;
 }

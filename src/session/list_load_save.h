@@ -68,7 +68,7 @@ class ListGroupSave {
   ListGroupSave(const ListGroupSave&) = delete;
   ListGroupSave& operator=(const ListGroupSave&) = delete;
 
-  PrintTarget& Add(float list);
+  PrintTarget& Add(int list);
   void Commit();
 
  private:

@@ -29,7 +29,7 @@ struct AnalysisResults {
   // 1000 x dispersion / mean, rounded down; 0 means not available.
   std::array<float, kSlots> VolatilityFigure{};
   // Number of periods with a non-zero price.
-  std::array<float, kSlots> PricedPeriods{};
+  std::array<int, kSlots> PricedPeriods{};
 };
 
 }  // namespace tarvex

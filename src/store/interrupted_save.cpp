@@ -60,7 +60,7 @@ SaveRecovery RecoverInterruptedSave(const fs::path& dir) {
   bool anyBackup = false;
   for (int n = 1; n <= 3; ++n) {
     Leftovers& l = lists[n - 1];
-    l.target = TextFileWriter::FinalTarget(dir / ListFileName(static_cast<float>(n)));
+    l.target = TextFileWriter::FinalTarget(dir / ListFileName(n));
     l.backup = FileGroupWriter::BackupPath(l.target);
     const std::string listName = l.target.filename().string();
     const std::string backupName = l.backup.filename().string();

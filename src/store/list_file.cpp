@@ -103,8 +103,8 @@ void PrintName(PrintTarget& out, const std::string& name) {
 
 }  // namespace
 
-std::string ListFileName(float list) {
-  switch (RoundToWhole(list)) {
+std::string ListFileName(int list) {
+  switch (list) {
     case 2: return "DATA2.LIS";
     case 3: return "DATA3.LIS";
     default: return "DATA1.LIS";
@@ -112,14 +112,14 @@ std::string ListFileName(float list) {
 }
 
 int WholeSlotOffset(const StockList& sl) {
-  const int offset = RoundToWhole(sl.SlotOffset);
+  const int offset = sl.SlotOffset;
   if (offset < 0 || offset > kMaxSlotOffset) throw RunFailure("Subscript out of range");
   return offset;
 }
 
 void ReadListFile(StockList& sl, const std::filesystem::path& path) {
   const int offset = WholeSlotOffset(sl);
-  const bool firstList = RoundToWhole(sl.CurrentList) == 1;
+  const bool firstList = sl.CurrentList == 1;
   TextFileReader in(path);
   if (in.Size() > kMaxListFileBytes) throw RunFailure("larger than 1 MB");
 
@@ -164,7 +164,7 @@ void ReadListFile(StockList& sl, const std::filesystem::path& path) {
 }
 
 void EmptySlotsAbove(StockList& sl) {
-  if (sl.StockCount >= kMaxStocks || sl.AllListsMode != 0) return;
+  if (sl.StockCount >= kMaxStocks || sl.AllListsMode) return;
   const int periodCount = RoundToWhole(sl.PeriodCount);
   for (int s = RoundToWhole(sl.StockCount) + 1; s <= kMaxStocks; ++s) {
     sl.StockNames[s].clear();
@@ -267,7 +267,7 @@ void ClearListData(StockList& sl) {
     sl.PriceTable[s].fill(0);
   }
   sl.PeriodDates.fill(0);
-  if (RoundToWhole(sl.CurrentList) == 1) {
+  if (sl.CurrentList == 1) {
     sl.IndicatorHistory.fill(0);
     sl.IndicatorState.fill(0);
   }
@@ -283,7 +283,7 @@ void SetEmptyList(StockList& sl, int offset) {
     sl.PriceTable[s].fill(0);
   }
   sl.PeriodDates.fill(0);
-  if (RoundToWhole(sl.CurrentList) == 1) {
+  if (sl.CurrentList == 1) {
     sl.IndicatorHistory.fill(0);
     sl.IndicatorState.fill(0);
   }

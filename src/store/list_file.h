@@ -13,10 +13,10 @@ namespace tarvex {
 
 // Name of the file of a list: 2 gives "DATA2.LIS", 3 "DATA3.LIS", any other
 // number "DATA1.LIS".
-std::string ListFileName(float list);
+std::string ListFileName(int list);
 
-// The slot offset as a whole number; one that would reach past the tables
-// is a failure.
+// The slot offset, checked: one that would reach past the tables is a
+// failure.
 int WholeSlotOffset(const StockList& sl);
 
 // Reads the file `path` of CurrentList into `sl` (slots SlotOffset+1..+30),

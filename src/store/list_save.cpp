@@ -23,7 +23,7 @@ constexpr std::size_t kChunk = 4096;
 constexpr std::uintmax_t kLargestCopy = 1 << 20;
 
 std::filesystem::path ListPath(const std::filesystem::path& dir, int list) {
-  return dir / ListFileName(static_cast<float>(list));
+  return dir / ListFileName(list);
 }
 
 bool IsRegular(const std::filesystem::path& path) {
@@ -34,7 +34,7 @@ bool IsRegular(const std::filesystem::path& path) {
 // Whether the regular file at `path` loads as the list `list`.
 bool LoadsAsList(const std::filesystem::path& path, int list) {
   auto scratch = std::make_unique<StockList>();
-  scratch->CurrentList = static_cast<float>(list);
+  scratch->CurrentList = list;
   try {
     ReadListFile(*scratch, path);
     return true;
@@ -80,7 +80,7 @@ void WriteInChunks(PrintTarget& out, const std::string& bytes) {
 }  // namespace
 
 ListChangedElsewhere::ListChangedElsewhere(int list)
-    : RunFailure(ListFileName(static_cast<float>(list)) + " was changed by another program"),
+    : RunFailure(ListFileName(list) + " was changed by another program"),
       list(list) {}
 
 std::string BytesFingerprint(const std::string& bytes) {

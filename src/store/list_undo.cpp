@@ -20,10 +20,10 @@ namespace tarvex {
 namespace {
 
 std::filesystem::path ListPath(const std::filesystem::path& dir, int list) {
-  return dir / ListFileName(static_cast<float>(list));
+  return dir / ListFileName(list);
 }
 
-std::string FileName(int list) { return ListFileName(static_cast<float>(list)); }
+std::string FileName(int list) { return ListFileName(list); }
 
 std::optional<std::string> FingerprintOf(const std::filesystem::path& path) {
   try {
@@ -98,7 +98,7 @@ ListSummary SummaryOfListFile(const std::filesystem::path& path, int list) {
   ListSummary s;
   auto scratch = std::make_unique<StockList>();
   scratch->FillConstantTables();
-  scratch->CurrentList = static_cast<float>(list);
+  scratch->CurrentList = list;
   try {
     ReadListFile(*scratch, path);
   } catch (const RunFailure& e) {

@@ -28,11 +28,11 @@ struct StockList {
   // interest-rate spread of the last update; IndicatorCount.
   std::array<float, 5> IndicatorState{};
 
-  float CurrentList = 0;
+  int CurrentList = 0;  // 1..3; 0: none chosen yet
   float StockCount = 0;
   float PeriodCount = 0;
-  float SlotOffset = 0;
-  float AllListsMode = 0;
+  int SlotOffset = 0;  // 0, 30 or 60: where the list stands in the tables
+  bool AllListsMode = false;  // a run over all three lists (sort, analysis, input forms)
 
   // Constant tables, filled at start-up.
   std::array<float, 13> DaysInMonth{};                  // 1..12

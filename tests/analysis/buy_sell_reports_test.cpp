@@ -105,9 +105,9 @@ StockList MakeList(const std::vector<Stock>& stocks, int periods, float latestDa
 std::string ListFile(const StockList& content, int list) {
   Session maker;
   maker.rs->list = content;
-  maker.rs->list.CurrentList = static_cast<float>(list);
+  maker.rs->list.CurrentList = list;
   EXPECT_THROW(WriteList(*maker.rs), ToMainMenu);
-  return maker.ReadFile(ListFileName(static_cast<float>(list)));
+  return maker.ReadFile(ListFileName(list));
 }
 
 void ExpectRowColour(const Session& s, int row, int length, int fg) {
@@ -365,7 +365,7 @@ struct ThreeLists {
     files[2] = ListFile(MakeList({kDropTimely}, 12, 880401), 3);
   }
   void WriteTo(Session& s) const {
-    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), files[n - 1]);
+    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), files[n - 1]);
   }
   // What the high-low-last table of list n puts on the printer in a
   // multi-list run.
@@ -374,8 +374,8 @@ struct ThreeLists {
     WriteTo(s);
     RunState& rs = *s.rs;
     rs.list.FillConstantTables();
-    rs.list.AllListsMode = 1;
-    rs.list.CurrentList = static_cast<float>(n);
+    rs.list.AllListsMode = true;
+    rs.list.CurrentList = n;
     LoadList(rs);
     ShowHighLowLast(rs);
     rs.printer.Flush();  // the printout's end writes out what it gathered
@@ -409,13 +409,13 @@ TEST(BuySellPrintout, ThreeListsInTurn) {
   EXPECT_EQ(sl.CurrentList, 3);
   EXPECT_EQ(sl.StockCount, 1);
   EXPECT_EQ(sl.StockNames[1], "DROP THREE");
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
   EXPECT_TRUE(MenuShown(s));
   EXPECT_EQ(s.Text(24, 25, 33), "ENTER CHOICE (<ESCAPE> TO EXIT): ");
   // The files are not rewritten.
   for (int n = 1; n <= 3; ++n) {
-    EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), lists.files[n - 1]);
+    EXPECT_EQ(s.ReadFile(ListFileName(n)), lists.files[n - 1]);
   }
 }
 
@@ -431,7 +431,7 @@ TEST(BuySellPrintout, StopsAtAListWithoutPeriods) {
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_EQ(s.backend.pauses.back(), 1500);
   EXPECT_EQ(s.rs->list.CurrentList, 2);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.SlotOffset, 0);
   EXPECT_TRUE(MenuShown(s));
 }
@@ -451,7 +451,7 @@ TEST(BuySellPrintout, StopsAtAListThatCannotBeLoaded) {
   EXPECT_EQ(printed.find("DROP THREE"), std::string::npos);
   EXPECT_EQ(printed.substr(printed.size() - 3), "\f\r\n");
   EXPECT_EQ(s.rs->list.CurrentList, 3);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.SlotOffset, 0);
   EXPECT_TRUE(MenuShown(s));
 }
@@ -464,7 +464,7 @@ TEST(BuySellPrintout, PrinterThatCannotBeWrittenEndsInTheMenu) {
   std::filesystem::create_directory(s.dir / "LPT1.PRN");
   s.Run({"1", "5", "2", ENTER});
   EXPECT_TRUE(MenuShown(s)) << s.Dump();
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.SlotOffset, 0);
   EXPECT_EQ(s.rs->list.CurrentList, 1);
   // The menu still works on the list: choice 5 again shows its table.

@@ -134,7 +134,7 @@ TEST(UpdateScreen, TextsWindowAndFirstPrompt) {
   EXPECT_EQ(s.Text(12, 21, 36), kPrompts[0]);
   EXPECT_EQ(s.rs->con.CursorRow(), 12);
   EXPECT_EQ(s.rs->con.CursorColumn(), 57);
-  EXPECT_EQ(s.rs->IndicatorUpdateDone, 1);
+  EXPECT_TRUE(s.rs->IndicatorUpdateDone);
 }
 
 TEST(UpdateScreen, EachPromptInTurnAfterEightBlanksEraseTheLastAnswer) {
@@ -239,7 +239,7 @@ TEST(PreviousAnalysis, ZeroShowsTheChartAndTheMenuWithoutASave) {
     EXPECT_EQ(t.Text(24, 25, static_cast<int>(kMenuPrompt.size())), kMenuPrompt);
     EXPECT_EQ(t.ReadFile("DATA1.LIS"), file);
     EXPECT_EQ(t.rs->list.IndicatorState, (std::array<float, 5>{4800, 1, 2, 0.5f, 3}));
-    EXPECT_EQ(t.rs->IndicatorUpdateDone, 1);
+    EXPECT_TRUE(t.rs->IndicatorUpdateDone);
   }
 }
 
@@ -337,7 +337,7 @@ TEST(Chart, TheDateTextAloneInAMultiListRun) {
   sl.PeriodDates[2] = 880613;
   sl.PeriodDates[3] = 880620;
   EXPECT_EQ(BullBearDateText(*s.rs), "06/20/88");
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   ShowBullBearChart(*s.rs);  // returns without drawing or waiting
   EXPECT_EQ(s.Dump().find("BULL/BEAR"), std::string::npos);
   EXPECT_EQ(s.backend.presents, 0);
@@ -477,7 +477,7 @@ TEST(PriceEntry, AfterTheUpdateScreenWasShownItOnlySaves) {
   s.WriteFile("DATA1.LIS", ListFile(12, {2}, {4800, 0, 0, 0}));
   s.Run({"1"});
   s.rs->list.PriceTable[2][12] = 12.5f;
-  s.rs->IndicatorUpdateDone = 1;
+  s.rs->IndicatorUpdateDone = true;
   EXPECT_THROW(UpdateMarketIndicators(*s.rs, true), ToMainMenu);
   EXPECT_EQ(s.Text(24, 29, static_cast<int>(kSaving.size())), kSaving);
   EXPECT_EQ(s.Dump().find("UPDATE STOCK MARKET INDICATORS"), std::string::npos);
@@ -490,7 +490,7 @@ TEST(PriceEntry, AChartOnlyVisitIsEnoughToSkipTheQuestions) {
   Session s;
   s.WriteFile("DATA1.LIS", ListFile(12, {2}, {4800, 0, 0, 0}) + kUnsavedMark);
   s.Run({"1", "0", ENTER, ENTER});
-  EXPECT_EQ(s.rs->IndicatorUpdateDone, 1);
+  EXPECT_TRUE(s.rs->IndicatorUpdateDone);
   EXPECT_NE(s.ReadFile("DATA1.LIS").find(kUnsavedMark), std::string::npos);
   s.rs->list.PriceTable[1][12] = 99.25f;
   EXPECT_THROW(UpdateMarketIndicators(*s.rs, true), ToMainMenu);
@@ -509,7 +509,7 @@ TEST(PriceEntry, TheFirstOfTheRunAsksThenTheNextOnlySaves) {
   s.Keys(keys);
   EXPECT_THROW(UpdateMarketIndicators(*s.rs, true), ToMainMenu);
   EXPECT_EQ(s.backend.KeysLeft(), 0u);
-  EXPECT_EQ(s.rs->IndicatorUpdateDone, 1);
+  EXPECT_TRUE(s.rs->IndicatorUpdateDone);
   EXPECT_EQ(LoadBack(s.ReadFile("DATA1.LIS")).IndicatorHistory[1], 5);
 
   s.rs->list.PriceTable[3][12] = 1.5f;
@@ -538,7 +538,7 @@ TEST(PriceEntry, ZeroAtTheFirstPromptSavesThePricesOfAPriceEntryOnly) {
     EXPECT_THROW(UpdateMarketIndicators(*s.rs, priceEntry), ToMainMenu);
     EXPECT_EQ(s.backend.KeysLeft(), 0u);
     EXPECT_EQ(s.rs->list.PriceTable[1][12], 7.75f);
-    EXPECT_EQ(s.rs->IndicatorUpdateDone, 1);
+    EXPECT_TRUE(s.rs->IndicatorUpdateDone);
     if (priceEntry) {
       const StockList back = LoadBack(s.ReadFile("DATA1.LIS"));
       EXPECT_EQ(back.PriceTable[1][12], 7.75f);

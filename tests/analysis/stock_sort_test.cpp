@@ -164,9 +164,9 @@ class Lists {
       for (std::size_t p = 1; p <= dates.size(); ++p)
         sl.PriceTable[slot][p] = PriceOf(key, static_cast<int>(p));
     }
-    sl.CurrentList = static_cast<float>(list);
+    sl.CurrentList = list;
     EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
-    return s.ReadFile(ListFileName(static_cast<float>(list)));
+    return s.ReadFile(ListFileName(list));
   }
 
   // Every named stock in slots offset+1..offset+30 carries its own values.
@@ -191,9 +191,9 @@ class Lists {
 // List `list` as its file in the session's directory loads.
 StockList Loaded(const Session& s, int list) {
   Session t;
-  const std::string name = ListFileName(static_cast<float>(list));
+  const std::string name = ListFileName(list);
   t.WriteFile(name, s.ReadFile(name));
-  t.rs->list.CurrentList = static_cast<float>(list);
+  t.rs->list.CurrentList = list;
   EXPECT_THROW(LoadList(*t.rs), ToMainMenu);
   return t.rs->list;
 }
@@ -319,7 +319,7 @@ TEST(SortSession, CurrentListIsSortedAndSaved) {
     for (int list : {1, 3}) {
       Session s;
       Lists lists;
-      s.WriteFile(ListFileName(static_cast<float>(list)), lists.File(list, c.names));
+      s.WriteFile(ListFileName(list), lists.File(list, c.names));
       s.backend.keepPauseScreens = true;
       EXPECT_FALSE(s.Run({std::to_string(list), "6", "1", ENTER}));
       ASSERT_TRUE(AtMainMenu(s)) << s.Dump();
@@ -334,7 +334,7 @@ TEST(SortSession, CurrentListIsSortedAndSaved) {
 
       const StockList& sl = s.rs->list;
       EXPECT_EQ(sl.StockCount, static_cast<float>(c.names.size()));
-      EXPECT_EQ(sl.CurrentList, static_cast<float>(list));
+      EXPECT_EQ(sl.CurrentList, list);
       EXPECT_EQ(NamesOf(sl), c.expected);
       lists.ExpectCarried(sl);
 
@@ -385,7 +385,7 @@ void ExpectListOneCurrent(const Session& s, float stockCount) {
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.CurrentList, 1);
   EXPECT_EQ(sl.StockCount, stockCount);
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
 }
 
@@ -395,12 +395,12 @@ void ExpectFilesAsWritten(const Session& s, const std::vector<int>& counts) {
   for (int n = 1; n <= 3; ++n) {
     Session r;
     r.rs->list = s.rs->list;
-    r.rs->list.AllListsMode = 1;
-    r.rs->list.SlotOffset = static_cast<float>(30 * (n - 1));
+    r.rs->list.AllListsMode = true;
+    r.rs->list.SlotOffset = 30 * (n - 1);
     r.rs->list.StockCount = static_cast<float>(counts[n - 1]);
-    r.rs->list.CurrentList = static_cast<float>(n);
+    r.rs->list.CurrentList = n;
     WriteList(*r.rs);
-    const std::string name = ListFileName(static_cast<float>(n));
+    const std::string name = ListFileName(n);
     EXPECT_EQ(s.ReadFile(name), r.ReadFile(name)) << name;
   }
 }
@@ -612,11 +612,11 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
     Session s;
     Lists lists;
     for (int n = 1; n <= 3; ++n) {
-      s.WriteFile(ListFileName(static_cast<float>(n)),
+      s.WriteFile(ListFileName(n),
                   lists.File(n, c.lists[n - 1], c.dates[n - 1]));
     }
     std::map<int, std::string> before;
-    for (int n = 1; n <= 3; ++n) before[n] = s.ReadFile(ListFileName(static_cast<float>(n)));
+    for (int n = 1; n <= 3; ++n) before[n] = s.ReadFile(ListFileName(n));
     s.backend.keepPauseScreens = true;
     EXPECT_FALSE(s.Run({"3", "6", "2", ENTER}));
     EXPECT_TRUE(AtMainMenu(s)) << s.Dump();
@@ -636,7 +636,7 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
       const bool untouched =
           std::find(c.untouched.begin(), c.untouched.end(), n) != c.untouched.end();
       if (untouched) {
-        EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), before[n]) << n;
+        EXPECT_EQ(s.ReadFile(ListFileName(n)), before[n]) << n;
       } else {
         EXPECT_EQ(DatesOf(Loaded(s, n)), DatesOf(first)) << n;
       }
@@ -708,7 +708,7 @@ TEST(SortSession, F2DuringTheSaveWaitsUntilAllThreeListsAreInPlace) {
   EXPECT_EQ(Loaded(s, 2).StockCount, 0);
   // F2 leaves list 3 current, as it always does.
   EXPECT_EQ(s.rs->list.CurrentList, 3);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
 }
 
 TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
@@ -733,7 +733,7 @@ TEST(SortSession, F2DuringTheNoStocksNoticeEndsTheRunItsOwnWay) {
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.CurrentList, 3);
   EXPECT_EQ(sl.StockCount, 0);
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
   EXPECT_EQ(std::vector<std::string>(
                 {s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"), s.ReadFile("DATA3.LIS")}),
@@ -798,7 +798,7 @@ TEST(SortSession, F1WithAFailingPrinterEndsTheRunWithListOneCurrent) {
     EXPECT_TRUE(AtMainMenu(s)) << c.what << "\n" << s.Dump();
     const StockList& sl = s.rs->list;
     EXPECT_EQ(sl.CurrentList, 1) << c.what;
-    EXPECT_EQ(sl.AllListsMode, 0) << c.what;
+    EXPECT_FALSE(sl.AllListsMode) << c.what;
     EXPECT_EQ(sl.SlotOffset, 0) << c.what;
     if (c.saved) {
       EXPECT_EQ(NamesOf(sl), kNineSorted) << c.what;

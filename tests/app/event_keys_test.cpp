@@ -20,12 +20,12 @@ using namespace tarvex::testing;
 void WriteLists(Session& s, int a, int b, int c) {
   RunState& rs = *s.rs;
   const int counts[] = {a, b, c};
-  rs.list.AllListsMode = 1;  // the save returns instead of showing the menu
+  rs.list.AllListsMode = true;  // the save returns instead of showing the menu
   for (int n = 1; n <= 3; ++n) {
     rs.list = StockList{};
-    rs.list.AllListsMode = 1;
+    rs.list.AllListsMode = true;
     FillRichList(rs.list, counts[n - 1], 3, n * 100);
-    rs.list.CurrentList = static_cast<float>(n);
+    rs.list.CurrentList = n;
     WriteList(rs);
   }
   rs.list = StockList{};
@@ -63,7 +63,7 @@ TEST(InputListForm, PrintsTwoPagesAndEndsWithListThreeCurrent) {
                                kHeading + FormLines(3, 2) + kIndicatorForm;
   EXPECT_EQ(s.Printer(), expected);
   EXPECT_EQ(s.rs->list.CurrentList, 3);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.StockCount, 2);
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
 }
@@ -112,7 +112,7 @@ TEST(InputListForm, MissingListFilesPrintAsEmptyLists) {
     const std::string list3 = c.missing == std::string("DATA3.LIS") ? FormLines(3, 0) : FormLines(3, 3);
     s.Run({ENTER, F2});  // F2 at the main menu, no list loaded before
     EXPECT_EQ(s.Printer(), kHeading + list1 + list2 + "\f\r\n" + kHeading + list3 + kIndicatorForm);
-    EXPECT_EQ(s.rs->list.AllListsMode, 0);
+    EXPECT_FALSE(s.rs->list.AllListsMode);
     EXPECT_EQ(s.rs->list.CurrentList, 3);
     EXPECT_EQ(s.rs->list.StockCount, c.stocksAtEnd);
     EXPECT_EQ(s.rs->list.StockNames[1], c.stocksAtEnd == 0 ? EmptySlotName : "STOCK 301-AB");
@@ -146,7 +146,7 @@ TEST(InputListForm, AnUnreadableListFileGivesTheNoticeAndTheMenu) {
   std::filesystem::create_directory(s.dir / "DATA2.LIS");
   s.Run({"1", F2});
   EXPECT_EQ(s.Printer(), kHeading + FormLines(1, 3));
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.rs->list.CurrentList, 2);
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
   EXPECT_GE(s.backend.bells, 1);
@@ -169,7 +169,7 @@ TEST(InputListForm, PrinterFailureStopsTheFormWithTheNotice) {
   std::filesystem::create_directory(s.dir / "LPT1.PRN");  // cannot be opened for writing
   s.backend.keepPauseScreens = true;
   s.Run({"1", F2});
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
   EXPECT_GE(s.backend.bells, 1);
   // The notice showed during the pause before the menu; the menu then

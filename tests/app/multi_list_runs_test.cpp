@@ -53,12 +53,12 @@ std::string ListFile(int list, const Names& names, const std::vector<float>& dat
     for (std::size_t p = 1; p <= dates.size(); ++p)
       sl.PriceTable[slot][p] = static_cast<float>(10 * list + slot) + 0.5f * static_cast<float>(p);
   }
-  sl.CurrentList = static_cast<float>(list);
+  sl.CurrentList = list;
   EXPECT_THROW(WriteList(*maker.rs), ToMainMenu);
-  return maker.ReadFile(ListFileName(static_cast<float>(list)));
+  return maker.ReadFile(ListFileName(list));
 }
 
-std::string FileName(int list) { return ListFileName(static_cast<float>(list)); }
+std::string FileName(int list) { return ListFileName(list); }
 
 // Bit n-1 of `present` set: DATAn.LIS is there.
 bool Present(int present, int list) { return (present >> (list - 1) & 1) != 0; }
@@ -132,7 +132,7 @@ std::string ListShown(int list) {
 void ExpectListHeld(const Session& s, int list, int present) {
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.CurrentList, list);
-  EXPECT_EQ(sl.AllListsMode, 0);
+  EXPECT_FALSE(sl.AllListsMode);
   EXPECT_EQ(sl.SlotOffset, 0);
   const Names own = Present(present, list) ? kNames[list - 1] : Names{};
   EXPECT_EQ(StoreNames(s), own);
@@ -270,7 +270,7 @@ TEST(MultiListRuns, SortOfAllListsTakesAMissingFileAsAnEmptyList) {
     EXPECT_FALSE(s.Run());
     const StockList& sl = s.rs->list;
     EXPECT_EQ(sl.CurrentList, 1);
-    EXPECT_EQ(sl.AllListsMode, 0);
+    EXPECT_FALSE(sl.AllListsMode);
     EXPECT_EQ(sl.SlotOffset, 0);
     EXPECT_EQ(s.Row(17), ListShown(1)) << s.Dump();
     if (present == 0) {
@@ -366,7 +366,7 @@ TEST(MultiListRuns, OneAfterTheOtherStopAtAFileThatDoesNotLoad) {
       EXPECT_EQ(sl.CurrentList, b.list);
       EXPECT_EQ(sl.StockCount, 0);
       EXPECT_TRUE(StoreNames(s).empty());
-      EXPECT_EQ(sl.AllListsMode, 0);
+      EXPECT_FALSE(sl.AllListsMode);
       EXPECT_EQ(s.Row(17), ListShown(b.list)) << s.Dump();
       // The lists before it were printed, none after it.
       for (int n = 1; n <= 3; ++n) {
@@ -405,7 +405,7 @@ TEST(MultiListRuns, SortOfAllListsStopsAtAFileThatDoesNotLoad) {
     EXPECT_EQ(Files(s), before);
     const StockList& sl = s.rs->list;
     EXPECT_EQ(sl.CurrentList, 1);
-    EXPECT_EQ(sl.AllListsMode, 0);
+    EXPECT_FALSE(sl.AllListsMode);
     EXPECT_EQ(sl.SlotOffset, 0);
     EXPECT_EQ(StoreNames(s), b.list == 1 ? Names{} : kNames[0]);
     EXPECT_EQ(sl.StockCount, b.list == 1 ? 0 : 4);

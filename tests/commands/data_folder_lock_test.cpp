@@ -131,7 +131,7 @@ TEST(InterruptedSaveBeforeCommands, EveryCommandPutsAKilledSortRightBeforeItRead
   KillingOps counting;
   {
     Session s;
-    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), before[n - 1]);
+    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), before[n - 1]);
     ScopedFileOps scope(counting);
     s.Keys(kSortAllLists);
     s.Run();
@@ -143,7 +143,7 @@ TEST(InterruptedSaveBeforeCommands, EveryCommandPutsAKilledSortRightBeforeItRead
     for (const bool importFirst : {true, false}) {
       SCOPED_TRACE("killed at step " + std::to_string(k) + (importFirst ? ", import first" : ", export first"));
       Session s;
-      for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), before[n - 1]);
+      for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), before[n - 1]);
       s.WriteFile("closes.csv", TickerCloses());
       const pid_t child = ::fork();
       ASSERT_GE(child, 0);
@@ -206,7 +206,7 @@ TEST(InterruptedSaveBeforeCommands, AfterAKilledSortUndoTakesBackWhatTheListsHol
   std::array<std::string, 3> sorted;
   {
     Session s;
-    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), before[n - 1]);
+    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), before[n - 1]);
     ScopedFileOps scope(counting);
     s.Keys(kSortAllLists);
     s.Run();
@@ -215,7 +215,7 @@ TEST(InterruptedSaveBeforeCommands, AfterAKilledSortUndoTakesBackWhatTheListsHol
   for (int k = 1; k <= counting.calls; ++k) {
     SCOPED_TRACE("killed at step " + std::to_string(k));
     Session s;
-    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), before[n - 1]);
+    for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), before[n - 1]);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

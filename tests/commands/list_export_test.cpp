@@ -27,9 +27,9 @@ using namespace tarvex::testing;
 void SaveAs(Session& s, const StockList& content, int list) {
   Session maker;
   maker.rs->list = content;
-  maker.rs->list.CurrentList = static_cast<float>(list);
+  maker.rs->list.CurrentList = list;
   EXPECT_THROW(WriteList(*maker.rs), ToMainMenu);
-  const std::string name = ListFileName(static_cast<float>(list));
+  const std::string name = ListFileName(list);
   s.WriteFile(name, maker.ReadFile(name));
 }
 

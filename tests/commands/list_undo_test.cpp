@@ -31,7 +31,7 @@ CommandRunResult Tarvex(const Session& s, std::vector<std::string> args) {
   return RunArgs(args, s.dir);
 }
 
-std::string ListFile(int n) { return ListFileName(static_cast<float>(n)); }
+std::string ListFile(int n) { return ListFileName(n); }
 
 TEST(ListUndo, UndoPutsBackTheListBeforeItsLastSaveAndASecondUndoRedoes) {
   Session s;

@@ -52,8 +52,9 @@ void LoadList(Session& s, const std::vector<float>& dates) {
 // Runs the import with the keys; true when it ended in the main menu.
 bool Import(Session& s, std::initializer_list<std::string> keys) {
   s.Keys(keys);
+  ImportScreenState state;
   try {
-    ImportDownloadedPrices(*s.rs);
+    ImportDownloadedPrices(*s.rs, state);
   } catch (const ToMainMenu&) {
     return true;
   } catch (const ScriptEnded&) {

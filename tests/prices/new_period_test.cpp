@@ -326,7 +326,7 @@ TEST(PriceDate, EnterAloneReusesTheLastDateTyped) {
   // now holds prices, so its edit screen opens.
   Session t;
   t.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-  t.rs->IndicatorUpdateDone = 1;
+  t.rs->IndicatorUpdateDone = true;
   Visit(t, {"3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER, "7", ENTER, "2", "1", ENTER,
                 ENTER});
   EXPECT_TRUE(ScreenShows(t, 1, 1, R"(
@@ -379,7 +379,7 @@ TEST(NewPeriod, WeeklyEntryIsSavedWithTheNewPeriod) {
   // A line before the marker is dropped by a save, so the file shows one.
   s.WriteFile("DATA1.LIS", "NOT SAVED AGAIN\r\n" + FixtureFile(3, 10));
   // The indicator update was visited earlier in the run: it saves at once.
-  s.rs->IndicatorUpdateDone = 1;
+  s.rs->IndicatorUpdateDone = true;
   Visit(s, {"3/1/87", ENTER, ENTER, "11.25", ENTER, "12.5", ENTER, "13", ENTER});
   EXPECT_TRUE(ShowsMainMenu(s)) << s.Dump();
 

@@ -76,20 +76,24 @@ struct ImportRun {
   bool toMainMenu = false;
   bool scriptEnded = false;
   int callerHandled = 0;  // failures that reached the price update's handler
+  ImportScreenState state;  // what the import keeps for the run, afterwards
 };
 
 // Runs the import as the price-update menu runs it, with the price
 // update's failure handling around it: a failure that reaches it shows the
-// data-error notice and goes on with the closing step.
+// data-error notice and goes on with the closing step. `state` is what the
+// run kept from earlier visits.
 ImportRun Import(Session& s, std::initializer_list<std::string> keys,
-                 void (*first)(RunState&) = ImportDownloadedPrices) {
+                 void (*first)(RunState&, ImportScreenState&) = ImportDownloadedPrices,
+                 ImportScreenState state = {}) {
   s.Keys(keys);
   ImportRun run;
-  void (*step)(RunState&) = first;
+  run.state = std::move(state);
+  void (*step)(RunState&, ImportScreenState&) = first;
   try {
     for (;;) {
       try {
-        step(*s.rs);
+        step(*s.rs, run.state);
         return run;
       } catch (const RunFailure&) {
         ++run.callerHandled;
@@ -145,9 +149,9 @@ TEST(PriceImport, DrivePromptThenTheNumberedStocks) {
 )"));
   EXPECT_EQ(s.rs->con.CursorColumn(), 40);
 
-  Import(s, {"A:\\PRICES\\", ENTER});
-  EXPECT_EQ(s.rs->ImportDrive, "A");
-  EXPECT_EQ(s.rs->ImportPath, "\\PRICES\\");
+  run = Import(s, {"A:\\PRICES\\", ENTER});
+  EXPECT_EQ(run.state.drive, "A");
+  EXPECT_EQ(run.state.path, "\\PRICES\\");
   // All thirty slots, names cut to 17 characters.
   EXPECT_TRUE(ScreenShows(s, 1, 15, R"(
                            UPDATE STOCK PRICES FOR:
@@ -174,11 +178,9 @@ TEST(PriceImport, DrivePromptThenTheNumberedStocks) {
 TEST(PriceImport, EmptyDriveAnswerIsDriveC) {
   Session s;
   LoadList(s, {860103});
-  s.rs->ImportDrive = "A";
-  s.rs->ImportPath = "\\OLD\\";
-  Import(s, {ENTER});
-  EXPECT_EQ(s.rs->ImportDrive, "C");
-  EXPECT_EQ(s.rs->ImportPath, "");
+  const ImportRun run = Import(s, {ENTER}, ImportDownloadedPrices, {"A", "\\OLD\\", ""});
+  EXPECT_EQ(run.state.drive, "C");
+  EXPECT_EQ(run.state.path, "");
 }
 
 TEST(PriceImport, StockNumbersOutsideTheListShowTheSelectionAgain) {
@@ -452,7 +454,7 @@ TEST(PriceImport, NonMatchingDateAnswers) {
       EXPECT_EQ(s.ReadFile("DATA1.LIS"), before) << c.answer;
       EXPECT_EQ(s.backend.KeysLeft(), 1u) << c.answer;
     }
-    EXPECT_EQ(s.rs->LastMatchAnswer, c.answer) << c.answer;
+    EXPECT_EQ(run.state.lastMatchAnswer, c.answer) << c.answer;
   }
 }
 
@@ -466,7 +468,25 @@ TEST(PriceImport, EmptyAnswerRepeatsTheLastOne) {
   EXPECT_EQ(Price(s, 1, 3), 2);
   EXPECT_EQ(Price(s, 1, 4), Listed(1, 4));
   EXPECT_EQ(Price(s, 1, 5), 3);
-  EXPECT_EQ(s.rs->LastMatchAnswer, "Y");
+  EXPECT_EQ(run.state.lastMatchAnswer, "Y");
+}
+
+// The last answer lasts for the run: in a second visit through the menus,
+// ENTER at the question repeats the Y of the first one, and the stock is
+// read and saved again instead of abandoned.
+TEST(PriceImport, TheLastAnswerLastsForTheRun) {
+  Session s;
+  LoadList(s, {860103, 860110, 860117, 860124, 860131});
+  s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860112, 2) + Line(860126, 3));
+  EXPECT_FALSE(s.Run({"1",                                                   // list 1
+                      "2", "2", ENTER, ENTER, "1", ENTER, "Y", ENTER, "Y", ENTER, ENTER,  // visit 1
+                      "2", "2", ENTER, ENTER, "1", ENTER, ENTER, ENTER, ENTER}));       // visit 2
+  EXPECT_EQ(s.backend.bells, 4);
+  EXPECT_EQ(s.Row(24).find("ENTER CHOICE"), 24u);
+  EXPECT_EQ(Price(s, 1, 1), 1);
+  EXPECT_EQ(Price(s, 1, 3), 2);
+  EXPECT_EQ(Price(s, 1, 5), 3);
+  EXPECT_EQ(Saved(s).PriceTable[1][5], 3);
 }
 
 TEST(PriceImport, EarlyLineAfterTheQuestion) {
@@ -515,10 +535,11 @@ TEST(PriceImport, MissingFileShowsDataErrorThenEnterSaves) {
   EXPECT_EQ(s.Text(15, 26, 27), "SELECT STOCK TO BE UPDATED:");
 
   // Without any handler around it, the import handles its own failures.
+  ImportScreenState state;
   s.Keys({ENTER});
-  EXPECT_THROW(ImportDownloadedPrices(*s.rs), ScriptEnded);
+  EXPECT_THROW(ImportDownloadedPrices(*s.rs, state), ScriptEnded);
   s.Keys({"1", ENTER, ENTER});
-  EXPECT_THROW(ImportDownloadedPrices(*s.rs), ToMainMenu);
+  EXPECT_THROW(ImportDownloadedPrices(*s.rs, state), ToMainMenu);
   EXPECT_TRUE(s.FileExists("DATA1.LIS"));
   EXPECT_EQ(Saved(s).StockNames[1], kNames[1]);
 }
@@ -577,9 +598,9 @@ TEST(PriceImport, DriveAnswersWithPaths) {
     if (const auto at = answer.find("{dir}"); at != std::string::npos) answer.replace(at, 5, dir);
     std::filesystem::create_directories((s.dir / c.file).parent_path());
     s.WriteFile(c.file, Line(860103, 7) + Line(860110, 8));
-    Import(s, {answer, ENTER, "1", ENTER});
-    EXPECT_EQ(s.rs->ImportDrive, answer.substr(0, 1));
-    EXPECT_EQ(s.rs->ImportPath, answer.substr(2));
+    const ImportRun run = Import(s, {answer, ENTER, "1", ENTER});
+    EXPECT_EQ(run.state.drive, answer.substr(0, 1));
+    EXPECT_EQ(run.state.path, answer.substr(2));
     EXPECT_EQ(Price(s, 1, 2), 8) << answer;
     EXPECT_EQ(s.backend.bells, 0) << answer;
   }
@@ -648,10 +669,9 @@ TEST(PriceImport, ClosingStepAfterAFailureElsewhere) {
   Session s;
   LoadList(s, {860103, 860110});
   s.WriteFile("IBM.DAT", Line(860103, 7) + Line(860110, 8));
-  ASSERT_EQ(s.rs->ImportDrive, "");
   ImportRun run = Import(s, {"2", ENTER, ENTER}, FinishImport);
   EXPECT_TRUE(run.toMainMenu);
-  EXPECT_EQ(s.rs->ImportDrive, "C");
+  EXPECT_EQ(run.state.drive, "C");
   EXPECT_EQ(s.backend.pauses, (std::vector<int>{1000, 200, 1000}));
   EXPECT_EQ(Saved(s).PriceTable[2][2], 8);
 }

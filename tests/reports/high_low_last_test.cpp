@@ -206,7 +206,7 @@ Press RETURN for (Menu); F1 for (Form Feed)
 }
 
 TEST(HighLowLast, NoPeriodsGivesTheNotice) {
-  for (float mode : {0.0f, 1.0f}) {
+  for (bool mode : {false, true}) {
     Session s;
     s.rs->list.StockCount = 3;
     s.rs->list.PeriodCount = 0;
@@ -240,7 +240,7 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   for (int slot = 19; slot <= 20; ++slot) stocks.push_back({slot, "S" + std::to_string(slot), {}});
   Session s;
   Fill(s.rs->list, 20, 3, stocks);
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   ASSERT_NO_THROW(ShowHighLowLast(*s.rs));
   s.rs->printer.Flush();  // the printout's end writes out what it gathered
 

@@ -107,7 +107,6 @@ TEST(PerformanceGraph, SelectionScreen) {
   EXPECT_EQ(s.At(4, 20).fg, 7);
   // The yellow prompt on row 16; the answer echoes in yellow after a blank.
   EXPECT_EQ(s.At(16, 19).fg, 14);
-  EXPECT_EQ(s.rs->ReplyColumn, ReplyColumn());
   EXPECT_EQ(s.At(16, ReplyColumn()).ch, '4');
   EXPECT_EQ(s.At(16, ReplyColumn()).fg, 14);
   EXPECT_TRUE(s.rs->con.Screen().cursorVisible);

@@ -149,7 +149,6 @@ TEST(PriceHistoryMenus, ModeMenuLayout) {
   EXPECT_NE(s.At(15, 65).ch, ' ');
   EXPECT_EQ(s.rs->con.CursorRow(), 16);
   EXPECT_EQ(s.rs->con.CursorColumn(), 53);
-  EXPECT_EQ(s.rs->ReplyColumn, 53);
 }
 
 TEST(PriceHistoryMenus, EachModeHasItsPromptUnderTheTitleAndOverview) {

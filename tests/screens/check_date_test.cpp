@@ -24,9 +24,10 @@ struct Case {
 };
 
 // The date typed at "DATE: " on row 10, column 29: the answer begins at 35.
+constexpr int kReplyColumn = 35;
+
 std::string TypeDate(Session& b, const std::string& text) {
   b.rs->con.MoveCursor(10, 29);
-  b.rs->ReplyColumn = 35;
   b.Keys({text, ENTER});
   return b.rs->con.ReadLine("DATE: ");
 }
@@ -75,7 +76,7 @@ TEST(CheckDate, TypedDatesGiveTheirNumberOrTheirNotice) {
     Session b(PauseScreens::kKeep);
     const std::string typed = TypeDate(b, k.text);
     ASSERT_EQ(typed, k.text);
-    const std::optional<float> date = CheckDate(*b.rs, typed);
+    const std::optional<float> date = CheckDate(*b.rs, typed, kReplyColumn);
     EXPECT_EQ(date, k.date);
 
     if (k.notice == Notice::None) {
@@ -115,7 +116,7 @@ TEST(CheckDate, TypedDatesGiveTheirNumberOrTheirNotice) {
 
 TEST(CheckDate, MonthBeyondTheNumberRangeIsAFailure) {
   Session b(PauseScreens::kKeep);
-  EXPECT_THROW(CheckDate(*b.rs, "1E99/1/88"), RunFailure);
+  EXPECT_THROW(CheckDate(*b.rs, "1E99/1/88", kReplyColumn), RunFailure);
   EXPECT_EQ(b.backend.bells, 0);
 }
 

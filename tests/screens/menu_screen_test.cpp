@@ -1,5 +1,5 @@
 // The declarative menu screen: the standard window, its lines and the
-// prompt, the reply read after the prompt and its column kept on request.
+// prompt, the reply read after the prompt and its column.
 #include <gtest/gtest.h>
 
 #include "screens/menu_screen.h"
@@ -17,11 +17,8 @@ const MenuScreen kTwoChoices{
 
 TEST(MenuScreen, DrawsTheWindowItsLinesAndThePrompt) {
   Session s;
-  s.rs->ReplyColumn = 9;
   s.Keys({"2", ENTER});
   EXPECT_EQ(AskMenuScreen(*s.rs, kTwoChoices), "2");
-  // The reply column is left alone unless asked for.
-  EXPECT_EQ(s.rs->ReplyColumn, 9);
   EXPECT_TRUE(ScreenShows(s, 1, 17, R"(
 
 
@@ -43,11 +40,12 @@ TEST(MenuScreen, DrawsTheWindowItsLinesAndThePrompt) {
 )"));
 }
 
-TEST(MenuScreen, KeepsTheReplyColumnWhenAsked) {
+TEST(MenuScreen, GivesTheReplyColumn) {
   Session s;
   s.Keys({"12", ENTER});
-  EXPECT_EQ(AskMenuScreen(*s.rs, kTwoChoices, true), "12");
-  EXPECT_EQ(s.rs->ReplyColumn, 52);  // column 30 and the 22 characters of the prompt
+  EXPECT_EQ(AskMenuScreen(*s.rs, kTwoChoices), "12");
+  EXPECT_EQ(kTwoChoices.ReplyColumn(), 52);  // column 30 and the 22 characters of the prompt
+  EXPECT_EQ(s.At(16, 52).ch, '1');
 }
 
 TEST(MenuScreen, WithoutAPromptReadsNothingAndLeavesTheCursorAfterTheLastLine) {

@@ -72,7 +72,7 @@ TEST(MissingDataNotices, ShowTheirLineThenLeaveForTheMainMenu) {
     std::string text;
     const char* shown;  // row 6 during the pause
     std::function<void(RunState&)> notice;
-    float allListsMode;
+    bool allListsMode;
   };
   const std::vector<Case> cases = {
       {"NO STOCKS IN LIST", kNoStocks, [](RunState& rs) { NoStocksNotice(rs); }, 0},
@@ -110,10 +110,11 @@ TEST(MissingDataNotices, KeyTypedDuringTheNoticeKeepsItShownForItsWholeLength) {
 // ---- notices that erase themselves and the reply --------------------------
 
 // A prompt "RATIO " at row 10, column 20, with the reply typed from column 26.
+constexpr int kRatioReplyColumn = 26;
+
 void TypeReply(Session& b, const std::string& reply) {
   b.Put(10, 60, "KEEP");
   b.rs->con.MoveCursor(10, 20);
-  b.rs->ReplyColumn = 26;
   b.Keys({reply, ENTER});
   ASSERT_EQ(b.rs->con.ReadLine("RATIO "), reply);
   ASSERT_EQ(b.rs->con.CursorRow(), 11);
@@ -122,7 +123,7 @@ void TypeReply(Session& b, const std::string& reply) {
 TEST(InvalidFormatNotice, ShowsBelowTheReplyThenErasesBothAndLeavesTheCursorHidden) {
   Session b(PauseScreens::kKeep);
   TypeReply(b, "3 FOR 2");
-  InvalidFormatNotice(*b.rs);
+  InvalidFormatNotice(*b.rs, kRatioReplyColumn);
 
   EXPECT_EQ(b.backend.bells, 1);
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
@@ -142,7 +143,7 @@ TEST(InvalidFormatNotice, ShowsBelowTheReplyThenErasesBothAndLeavesTheCursorHidd
 TEST(InvalidDateNotice, ShowsBelowTheReplyThenErasesBothAndReturnsToColumnOne) {
   Session b(PauseScreens::kKeep);
   TypeReply(b, "4/31/88");
-  InvalidDateNotice(*b.rs);
+  InvalidDateNotice(*b.rs, kRatioReplyColumn);
 
   EXPECT_EQ(b.backend.bells, 1);
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
@@ -161,10 +162,9 @@ TEST(InvalidDateNotice, ShowsBelowTheReplyThenErasesBothAndReturnsToColumnOne) {
 TEST(BadSelectionNotice, ShowsWithoutBeepAndErasesTenColumnsOfTheReply) {
   Session b(PauseScreens::kKeep);
   b.rs->con.MoveCursor(15, 25);
-  b.rs->ReplyColumn = 52;
   b.Keys({"123456789012", ENTER});
   b.rs->con.ReadLine("SELECT STOCK TO BE EDITED: ");
-  BadSelectionNotice(*b.rs);
+  BadSelectionNotice(*b.rs, 52);
 
   EXPECT_EQ(b.backend.bells, 0);
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1500});
@@ -197,10 +197,10 @@ TEST(DataErrorNotice, ShowsOnRowEighteenAndReturns) {
 // ---- yes/no question -------------------------------------------------------
 
 // "CONFIRM ALPHA (Y/N): " at row 10, column 25: the answer is echoed at 46.
-void AskConfirm(Session& b) {
+void AskConfirm(Session& b, bool& yes) {
   b.Put(10, 25, "CONFIRM ALPHA (Y/N): ");
   ASSERT_EQ(b.rs->con.CursorColumn(), 46);
-  AskYesNo(*b.rs);
+  yes = AskYesNo(*b.rs);
 }
 
 TEST(AskYesNo, AcceptsTheFourLettersAtOnce) {
@@ -208,8 +208,9 @@ TEST(AskYesNo, AcceptsTheFourLettersAtOnce) {
     SCOPED_TRACE(key);
     Session b(PauseScreens::kKeep);
     b.Keys({key});
-    AskConfirm(b);
-    EXPECT_EQ(b.rs->InputText, key);
+    bool yes = false;
+    AskConfirm(b, yes);
+    EXPECT_EQ(yes, key == "Y" || key == "y");
     EXPECT_EQ(b.Text(10, 46, 1), key);
     EXPECT_TRUE(b.backend.pauses.empty());
     EXPECT_EQ(b.rs->con.CursorRow(), 10);
@@ -220,7 +221,8 @@ TEST(AskYesNo, AcceptsTheFourLettersAtOnce) {
 TEST(AskYesNo, OtherKeyIsEchoedAnsweredAtColumn35AndBothErased) {
   Session b(PauseScreens::kKeep);
   b.Keys({"q", "n"});
-  AskConfirm(b);
+  bool yes = true;
+  AskConfirm(b, yes);
 
   ASSERT_EQ(b.backend.pauseScreens.size(), 1u);
   const ScreenModel& shown = b.backend.pauseScreens[0];
@@ -230,7 +232,7 @@ TEST(AskYesNo, OtherKeyIsEchoedAnsweredAtColumn35AndBothErased) {
   EXPECT_EQ(b.backend.pauses, std::vector<int>{1000});
   EXPECT_EQ(b.backend.bells, 0);
 
-  EXPECT_EQ(b.rs->InputText, "n");
+  EXPECT_FALSE(yes);
   EXPECT_EQ(b.Text(10, 25, 23), "CONFIRM ALPHA (Y/N): n ");
   EXPECT_EQ(b.Text(11, 1, 80), std::string(80, ' '));
   EXPECT_EQ(b.rs->con.CursorRow(), 10);
@@ -241,22 +243,24 @@ TEST(AskYesNo, OtherKeyIsEchoedAnsweredAtColumn35AndBothErased) {
 TEST(AskYesNo, EnterIsNotEchoedButRefusedAndEveryBadKeyPausesAgain) {
   Session b(PauseScreens::kKeep);
   b.Keys({ENTER, "7", "Y"});
-  AskConfirm(b);
+  bool yes = false;
+  AskConfirm(b, yes);
 
   ASSERT_EQ(b.backend.pauseScreens.size(), 2u);
   EXPECT_EQ(Session::Text(b.backend.pauseScreens[0], 10, 46, 1), " ");
   EXPECT_EQ(Session::Text(b.backend.pauseScreens[0], 11, 35, 13), "Y OR N PLEASE");
   EXPECT_EQ(Session::Text(b.backend.pauseScreens[1], 10, 46, 1), "7");
   EXPECT_EQ(b.backend.pauses, (std::vector<int>{1000, 1000}));
-  EXPECT_EQ(b.rs->InputText, "Y");
+  EXPECT_TRUE(yes);
   EXPECT_EQ(b.Text(10, 46, 2), "Y ");
 }
 
 TEST(AskYesNo, KeyWithoutACharacterLeavesNothingBehind) {
   Session b(PauseScreens::kKeep);
   b.Keys({std::string("\0H", 2), "N"});  // cursor up
-  AskConfirm(b);
-  EXPECT_EQ(b.rs->InputText, "N");
+  bool yes = true;
+  AskConfirm(b, yes);
+  EXPECT_FALSE(yes);
   EXPECT_EQ(b.Text(10, 46, 3), "N  ");
 }
 

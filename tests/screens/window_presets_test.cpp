@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/box_drawing.h"
 #include "screens/window_presets.h"
 #include "support/session.h"
 
@@ -95,13 +96,13 @@ TEST(WindowDrawing, MainMenuWindowHasItsTitleInTheTopEdge) {
   Session s;
   RunState& rs = *s.rs;
   FillMarker(rs);
-  MainMenuWindow(rs);
-  EXPECT_EQ(rs.window.top, 13);
-  EXPECT_EQ(rs.window.left, 23);
-  EXPECT_EQ(rs.window.bottom, 22);
-  EXPECT_EQ(rs.window.right, 59);
-  EXPECT_EQ(rs.window.title, "TARVEX MAIN MENU");
-  DrawCurrentWindow(rs);
+  const WindowParams window = MainMenuWindow();
+  EXPECT_EQ(window.top, 13);
+  EXPECT_EQ(window.left, 23);
+  EXPECT_EQ(window.bottom, 22);
+  EXPECT_EQ(window.right, 59);
+  EXPECT_EQ(window.title, "TARVEX MAIN MENU");
+  DrawPresetWindow(rs.con, window);
   const ScreenModel& screen = rs.con.Screen();
 
   const std::string top = screen.RowText(12).substr(21, 39);  // columns 22..60
@@ -128,8 +129,7 @@ TEST(WindowDrawing, StandardWindowIsStyleThreeWithoutTitle) {
   Session s;
   RunState& rs = *s.rs;
   FillMarker(rs);
-  StandardWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(rs.con, StandardWindow());
   const ScreenModel& screen = rs.con.Screen();
   ExpectFrame(screen, 10, 17, 14, 64, {214, 196, 183, 186, 211, 196, 189});
   for (int c = 17; c <= 64; ++c) EXPECT_EQ(Code(screen, 9, c), 196) << "top edge " << c;
@@ -166,8 +166,7 @@ TEST(WindowDrawing, TitleWindowGrowsFromItsCentreInTenSteps) {
   RunState& rs = *s.rs;
   s.backend.keepFrames = true;
   FillMarker(rs);
-  TitleWindow(rs);
-  DrawCurrentWindow(rs);
+  DrawPresetWindow(rs.con, TitleWindow());
 
   ASSERT_EQ(s.backend.frames.size(), 10u);
   const std::vector<int> codes = {201, 205, 187, 186, 200, 205, 188};
@@ -275,21 +274,18 @@ TEST(WindowDrawing, ExplodingBoxWithCrossedEdgesStops) {
 }
 
 TEST(WindowDrawing, OnePresetPerScreenSetsAllParameters) {
-  Session s;
-  RunState& rs = *s.rs;
-  rs.window = WindowParams{1, 2, 3, 4, 1, 5, 6, 1, 1, "X"};
-  StandardWindow(rs);
-  EXPECT_EQ(rs.window.style, 3);
-  EXPECT_EQ(rs.window.explode, 0);
-  EXPECT_EQ(rs.window.shadow, 0);
-  EXPECT_EQ(rs.window.title, "");
-  EXPECT_EQ(rs.window.foreground, 7);
-  EXPECT_EQ(rs.window.background, 0);
-  TitleWindow(rs);
-  EXPECT_NE(rs.window.explode, 0);
-  EXPECT_EQ(rs.window.shadow, 0);
-  EXPECT_EQ(rs.window.foreground, 0);
-  EXPECT_EQ(rs.window.background, 7);
+  WindowParams window = StandardWindow();
+  EXPECT_EQ(window.style, 3);
+  EXPECT_EQ(window.explode, 0);
+  EXPECT_EQ(window.shadow, 0);
+  EXPECT_EQ(window.title, "");
+  EXPECT_EQ(window.foreground, 7);
+  EXPECT_EQ(window.background, 0);
+  window = TitleWindow();
+  EXPECT_NE(window.explode, 0);
+  EXPECT_EQ(window.shadow, 0);
+  EXPECT_EQ(window.foreground, 0);
+  EXPECT_EQ(window.background, 7);
 }
 
 }  // namespace

@@ -147,13 +147,13 @@ TEST(FailedSave, TheSortOfAllListsSaysSoToo) {
   // The same periods in all three lists, so that they are sorted together.
   const std::string files[] = {SavedListText(3, 4, 0, 1), SavedListText(3, 4, 0, 2),
                                SavedListText(3, 4, 0, 3)};
-  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), files[n - 1]);
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), files[n - 1]);
   RefusingOps ops(RefusingOps::Step::Write, ENOSPC);
   ScopedFileOps scope(ops);
   s.Run({"1", "6", "2", ENTER});
   EXPECT_EQ(Row24AtPause(s, "LIST NOT SAVED"), "LIST NOT SAVED: NO SPACE LEFT ON DEVICE");
   EXPECT_EQ(s.Text(12, 23, 18), "[TARVEX MAIN MENU]");
-  for (int n = 1; n <= 3; ++n) EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), files[n - 1]);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(s.ReadFile(ListFileName(n)), files[n - 1]);
 }
 
 }  // namespace

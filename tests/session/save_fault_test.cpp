@@ -241,7 +241,7 @@ void WriteOldLists(Session& s) {
     Session w;
     FillRichList(w.rs->list, kOldCounts[n - 1], 5, 100 * (n - 1));
     for (int p = 1; p <= 5; ++p) w.rs->list.PeriodDates[p] = static_cast<float>(880600 + p * 7);
-    w.rs->list.CurrentList = static_cast<float>(n);
+    w.rs->list.CurrentList = n;
     EXPECT_THROW(WriteList(*w.rs), ToMainMenu);
     s.WriteFile(kListFiles[n - 1], w.ReadFile(kListFiles[n - 1]));
   }
@@ -314,7 +314,7 @@ TEST(SaveFault, AllListsSortReplacesItsThreeFilesTogether) {
       const StockList& sl = s.rs->list;
       EXPECT_EQ(sl.CurrentList, 1) << step;
       EXPECT_EQ(sl.StockCount, failed ? kOldCounts[0] : 30) << step;
-      EXPECT_EQ(sl.AllListsMode, 0) << step;
+      EXPECT_FALSE(sl.AllListsMode) << step;
       EXPECT_EQ(sl.SlotOffset, 0) << step;
       if (failed) {
         Session first;

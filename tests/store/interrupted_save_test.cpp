@@ -32,22 +32,22 @@ std::string UnsortedList(int n) {
   StockList& sl = s.rs->list;
   FillRichList(sl, 3, 4, 0);
   for (int i = 1; i <= 3; ++i) sl.StockNames[i] = std::string(1, static_cast<char>('D' - i)) + std::to_string(n);
-  sl.CurrentList = static_cast<float>(n);
-  sl.AllListsMode = 1;
+  sl.CurrentList = n;
+  sl.AllListsMode = true;
   WriteList(*s.rs);
-  return s.ReadFile(ListFileName(static_cast<float>(n)));
+  return s.ReadFile(ListFileName(n));
 }
 
 using Lists = std::array<std::string, 3>;
 
 Lists ReadLists(const Session& s) {
   Lists lists;
-  for (int n = 1; n <= 3; ++n) lists[n - 1] = s.ReadFile(ListFileName(static_cast<float>(n)));
+  for (int n = 1; n <= 3; ++n) lists[n - 1] = s.ReadFile(ListFileName(n));
   return lists;
 }
 
 void WriteLists(Session& s, const Lists& lists) {
-  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), lists[n - 1]);
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), lists[n - 1]);
 }
 
 std::set<std::string> FilesIn(const fs::path& dir) {
@@ -200,7 +200,7 @@ TEST(InterruptedSave, TheStartUpPutsTheListsBackAndSaysSoBeforeTheTitle) {
   s.WriteFile("DATA1.LIS", "new content");
   s.WriteFile("DATA1.LIS.bak", before[0]);
   for (int n = 2; n <= 3; ++n) {
-    const std::string name = ListFileName(static_cast<float>(n));
+    const std::string name = ListFileName(n);
     s.WriteFile(name, before[n - 1]);
     fs::create_hard_link(s.dir / name, s.dir / (name + ".bak"));
     s.WriteFile(name + ".tmp", "new content");

@@ -125,7 +125,7 @@ TEST(ListBackups, NothingIsKeptForAListWithoutAFile) {
   ScopedBackupDay day("2026-12-20");
   s.Run({ENTER});
   s.rs->list.CurrentList = 2;
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   WriteList(*s.rs);
   EXPECT_TRUE(s.FileExists("DATA2.LIS"));
   EXPECT_TRUE(Backups(s).empty());
@@ -153,7 +153,7 @@ TEST(ListBackups, AFailedBackupIsToldAndTheSaveGoesOn) {
 
 TEST(ListBackups, TheSortOfAllListsKeepsEachList) {
   Session s;
-  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), SavedListText(3, 4, 0, n));
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), SavedListText(3, 4, 0, n));
   ScopedBackupDay day("2026-12-20");
   s.Run({"1", "6", "2", ENTER});
   // The three files replaced by the one save, and the note that makes them

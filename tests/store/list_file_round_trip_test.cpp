@@ -29,9 +29,9 @@ std::string SavedList(int stocks, int periods, int list, float indexValue = 1234
   Session s;
   FillRichList(s.rs->list, stocks, periods);
   s.rs->list.IndicatorState[0] = indexValue;
-  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.CurrentList = list;
   EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
-  return s.ReadFile(ListFileName(static_cast<float>(list)));
+  return s.ReadFile(ListFileName(list));
 }
 
 TEST(ListFileRoundTrip, NamesThatOnlyQuotesHoldSurviveASave) {

@@ -26,15 +26,15 @@ const std::string kCrLf = "\r\n";
 // Writes the store as list `list` (outside a multi-list run, so the save
 // ends in the main menu) and returns the file's bytes.
 std::string Save(Session& s, int list) {
-  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.CurrentList = list;
   EXPECT_THROW(WriteList(*s.rs), ToMainMenu);
-  return s.ReadFile(ListFileName(static_cast<float>(list)));
+  return s.ReadFile(ListFileName(list));
 }
 
 // Loads list `list`; true when it gave the "NO STOCKS IN LIST" notice.
 bool LoadNoticed(Session& s, int list) {
   const int bells = s.backend.bells;
-  s.rs->list.CurrentList = static_cast<float>(list);
+  s.rs->list.CurrentList = list;
   EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
   const bool noticed = s.backend.bells != bells;
   if (noticed) {
@@ -198,7 +198,7 @@ TEST(WriteList, SideBySideSlotsAndAnyOtherListNumberGoesToListOne) {
   StockList& sl = s.rs->list;
   FillRichList(sl, 5, 2, 0, 60);
   sl.SlotOffset = 60;
-  sl.AllListsMode = 1;
+  sl.AllListsMode = true;
   sl.CurrentList = 0;  // the sort writes without asking
   WriteList(*s.rs);    // returns in a multi-list run
   const std::vector<std::string> lines = Lines(s.ReadFile("DATA1.LIS"));
@@ -228,7 +228,7 @@ TEST(LoadList, RoundTripOfARichList) {
 TEST(LoadList, StatusLineInAMultiListRunThatReturns) {
   Session s;
   s.WriteFile("DATA2.LIS", RichFile(3, 2, 2));
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   s.rs->list.CurrentList = 2;
   LoadList(*s.rs);  // returns to the run
   EXPECT_EQ(s.Text(24, 20, 42), kLoading);
@@ -288,7 +288,7 @@ TEST(LoadList, MissingFileKeepsTheStoreUnderTheNewListNumber) {
 TEST(LoadList, FailureInAMultiListRunEndsInTheMainMenu) {
   // The notice does not return to the run: the menu loop winds it up.
   Session s;
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   s.rs->list.SlotOffset = 30;
   s.rs->list.CurrentList = 2;
   EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
@@ -370,7 +370,7 @@ TEST(LoadList, CountsOutOfRangeAndCountsMadeWhole) {
     sl.PeriodCount = 9;
     sl.IndicatorState[4] = 7;
     for (int slot = 1; slot <= 30; ++slot) sl.StockNames[slot] = "OLD";
-    s.WriteFile(ListFileName(static_cast<float>(c.list)), c.bytes);
+    s.WriteFile(ListFileName(c.list), c.bytes);
     EXPECT_EQ(LoadNoticed(s, c.list), c.noticed) << c.name;
     EXPECT_EQ(sl.StockCount, c.stocks) << c.name;
     EXPECT_EQ(sl.PeriodCount, c.periods) << c.name;
@@ -448,11 +448,11 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
   }
   Session s;
   StockList& sl = s.rs->list;
-  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(static_cast<float>(n)), files[n]);
-  sl.AllListsMode = 1;
+  for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), files[n]);
+  sl.AllListsMode = true;
   for (int n = 1; n <= 3; ++n) {
-    sl.CurrentList = static_cast<float>(n);
-    sl.SlotOffset = static_cast<float>(30 * (n - 1));
+    sl.CurrentList = n;
+    sl.SlotOffset = 30 * (n - 1);
     LoadList(*s.rs);  // returns to the run
   }
   EXPECT_EQ(s.backend.bells, 0);
@@ -467,13 +467,13 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
   EXPECT_EQ(sl.StockNames[91], "");
 
   for (int n = 1; n <= 3; ++n) {
-    sl.CurrentList = static_cast<float>(n);
-    sl.SlotOffset = static_cast<float>(30 * (n - 1));
+    sl.CurrentList = n;
+    sl.SlotOffset = 30 * (n - 1);
     sl.StockCount = static_cast<float>(counts[n]);
-    s.WriteFile(ListFileName(static_cast<float>(n)), "");
+    s.WriteFile(ListFileName(n), "");
     s.rs->ListFileSeen = {};  // emptied by the test, not by another program
     WriteList(*s.rs);  // returns to the run
-    EXPECT_EQ(s.ReadFile(ListFileName(static_cast<float>(n))), files[n]) << "list " << n;
+    EXPECT_EQ(s.ReadFile(ListFileName(n)), files[n]) << "list " << n;
   }
 }
 
@@ -512,7 +512,7 @@ TEST(LoadList, NeverCrashesOnRandomOrTruncatedFiles) {
     if (round % 7 == 0) bytes = file.substr(0, rng() % file.size()) + bytes;
     sl = StockList{};
     const int list = static_cast<int>(rng() % 3) + 1;
-    s.WriteFile(ListFileName(static_cast<float>(list)), bytes);
+    s.WriteFile(ListFileName(list), bytes);
     if (!LoadNoticed(s, list)) ++loaded;
     check("round " + std::to_string(round));
   }
@@ -535,7 +535,7 @@ TEST(SaveList, AsksForTheListWhileNoneIsChosen) {
     EXPECT_THROW(SaveList(*s.rs), ToMainMenu) << c.reply;
     EXPECT_EQ(s.rs->list.CurrentList, c.list) << c.reply;
     for (int n = 1; n <= 3; ++n) {
-      EXPECT_EQ(s.FileExists(ListFileName(static_cast<float>(n))), n == c.list) << c.reply;
+      EXPECT_EQ(s.FileExists(ListFileName(n)), n == c.list) << c.reply;
     }
     // The question at row 24, column 11; the reply's line end scrolled it up.
     std::string question = std::string(10, ' ') +
@@ -585,7 +585,7 @@ TEST(ListFileSession, ChoosingAListWithoutAFileGivesTheNotice) {
   s.Run({"2"});
   EXPECT_EQ(s.backend.bells, 1);
   EXPECT_EQ(s.rs->list.CurrentList, 2);
-  EXPECT_EQ(s.rs->list.AllListsMode, 0);
+  EXPECT_FALSE(s.rs->list.AllListsMode);
   // The main menu follows with the (empty) overview.
   EXPECT_EQ(s.Text(1, 5, 3), " 1 ");
 }

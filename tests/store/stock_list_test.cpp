@@ -78,7 +78,7 @@ TEST(ResetList, EmptiesTheListButKeepsListNumberAndIndicators) {
 
 TEST(ResetList, NeverReturnsEvenInAMultiListRun) {
   Session s;
-  s.rs->list.AllListsMode = 1;
+  s.rs->list.AllListsMode = true;
   s.rs->list.StockCount = 4;
   EXPECT_THROW(ResetList(*s.rs), ToMainMenu);
   EXPECT_EQ(s.rs->list.StockCount, 0);

@@ -19,8 +19,8 @@ namespace tarvex::testing {
 // fails the test.
 inline StockList LoadedList(const std::string& bytes, int list = 1) {
   Session s;
-  s.WriteFile(ListFileName(static_cast<float>(list)), bytes);
-  s.rs->list.CurrentList = static_cast<float>(list);
+  s.WriteFile(ListFileName(list), bytes);
+  s.rs->list.CurrentList = list;
   EXPECT_THROW(LoadList(*s.rs), ToMainMenu);
   EXPECT_EQ(s.backend.bells, 0) << "the saved file loads";
   return s.rs->list;
@@ -31,10 +31,10 @@ inline StockList LoadedList(const std::string& bytes, int list = 1) {
 inline std::string SavedListText(int stocks, int periods, int seed, int list = 1) {
   Session s;
   FillRichList(s.rs->list, stocks, periods, seed);
-  s.rs->list.CurrentList = static_cast<float>(list);
-  s.rs->list.AllListsMode = 1;  // the save returns instead of showing the menu
+  s.rs->list.CurrentList = list;
+  s.rs->list.AllListsMode = true;  // the save returns instead of showing the menu
   WriteList(*s.rs);
-  return s.ReadFile(ListFileName(static_cast<float>(list)));
+  return s.ReadFile(ListFileName(list));
 }
 
 }  // namespace tarvex::testing

@@ -20,10 +20,10 @@ inline std::string UnsortedTickerList(int n) {
     const std::string t = std::string(1, static_cast<char>('D' - i)) + std::to_string(n);
     sl.StockNames[i] = "Co " + t + "-" + t + "(N)";
   }
-  sl.CurrentList = static_cast<float>(n);
-  sl.AllListsMode = 1;
+  sl.CurrentList = n;
+  sl.AllListsMode = true;
   WriteList(*s.rs);
-  return s.ReadFile(ListFileName(static_cast<float>(n)));
+  return s.ReadFile(ListFileName(n));
 }
 
 // A CSV of every ticker of those lists with a close on 2026-12-18.
