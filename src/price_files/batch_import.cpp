@@ -339,8 +339,8 @@ std::string ChangedAdviceText(int list, const StockList& before, const StockList
   if (!changed) return "No advice changed " + periods + ".\n";
   std::string text = "Advice changed " + periods + ":\n";
   for (const AdviceChange& c : changes) {
-    text += TrimmedRight("  " + Padded(after.StockNames[c.slot], 19) + Padded(c.before.action, 11) +
-                         " -> " + Padded(c.after.action, 11) + " " + c.after.projection) +
+    text += TrimmedRight("  " + Padded(after.StockNames[c.slot], 19) + Padded(c.before.action, 12) +
+                         "-> " + Padded(c.after.action, 12) + c.after.projection) +
             "\n";
   }
   return text;
