@@ -443,6 +443,21 @@ TEST_F(ChangedAdvice, AFilledListHasNoEarlierAdvice) {
   EXPECT_FALSE(std::filesystem::exists(notified));
 }
 
+// A stock the analysis fails on has no advice, with the analysis's reason
+// in place of the projection. IBM's prices add up to 0 once the full list
+// has dropped its oldest week: a mean price of 0.
+TEST_F(ChangedAdvice, AFailedAnalysisIsNoAdvice) {
+  WriteList(52, 0, [](int st, int p) {
+    if (st != 2) return 20.0f;
+    return p == 1 ? 40.0f : p == 52 ? -20.0f : p % 2 == 0 ? 20.0f : -20.0f;
+  });
+  WeekCloses("2027-01-01", 20, 20, 20);
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
+  EXPECT_EQ(Tail(),
+            "\nAdvice changed in list 1 from the period of 2026-12-25 to that of 2027-01-01:\n"
+            "  IBM(N)             SELL        -> NO ADVICE   Division by zero\n");
+}
+
 // The notify command gets the changed advice, exactly, once the list is
 // saved and the data folder free again.
 TEST_F(ChangedAdvice, TheNotifyCommandGetsTheLinesAfterTheSave) {
