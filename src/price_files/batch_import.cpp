@@ -371,7 +371,8 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[periods]);
     const float lastDate = sl.PeriodDates[periods];
     // The list as it was, for the advice of its previous week.
-    const std::unique_ptr<const StockList> before = dated ? std::make_unique<StockList>(sl) : nullptr;
+    const std::unique_ptr<const StockList> before =
+        dated ? std::make_unique<StockList>(sl) : nullptr;
     bool updated = false;
     const std::vector<StockResult> results =
         dated ? AddPeriod(sl, sources, day, updated) : FillWeeks(sl, sources, day);
