@@ -12,9 +12,11 @@
 #include <string>
 
 #include "app/program.h"
+#include "base/failure.h"
 #include "commands/command_line.h"
 #include "devices/bounded_command.h"
 #include "devices/output_file.h"
+#include "devices/printer_command.h"
 #include "run/run_state.h"
 #include "store/folder_lock.h"
 #include "terminal/cp437.h"
@@ -78,16 +80,11 @@ int main(int argc, char** argv) {
   SetCommandEndSignals(SIG_DFL);
 
   std::chrono::milliseconds printerTimeout = tarvex::kDefaultCommandTimeout;
-  if (const auto text = Environment("TARVEX_PRINTER_TIMEOUT"); text && !text->empty()) {
-    const auto seconds = tarvex::CommandTimeoutFromText(*text);
-    if (!seconds) {
-      std::fprintf(stderr,
-                   "tarvex: TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to "
-                   "86400, not \"%s\"\n",
-                   text->c_str());
-      return tarvex::kExitUsage;
-    }
-    printerTimeout = *seconds;
+  try {
+    printerTimeout = tarvex::PrinterTimeoutFromEnvironment(Environment("TARVEX_PRINTER_TIMEOUT"));
+  } catch (const tarvex::RunFailure& e) {
+    std::fprintf(stderr, "tarvex: %s\n", e.what());
+    return tarvex::kExitUsage;
   }
 
   // One TARVEX at a time in a data folder: a second screen program is

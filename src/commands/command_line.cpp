@@ -39,7 +39,8 @@ Keys of the full-screen program, besides those its screens name:
 Environment:
   TARVEX_DIR       data folder when -C is not given (default: the working directory)
   TARVEX_PRINTER   command each finished printout is handed to as well, e.g. "lp -d office"
-  TARVEX_PRINTER_TIMEOUT  seconds that command may take (default 60)
+  TARVEX_PRINTER_TIMEOUT  seconds that command may take (default 60), and import's --notify
+  TARVEX_NOTIFY    command import hands the week's changed advice to (as --notify CMD)
   NO_COLOR         set (to any value): as --no-color
 
 Files (in the data folder):

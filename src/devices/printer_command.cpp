@@ -2,11 +2,23 @@
 
 #include <sstream>
 
+#include "base/failure.h"
+
 namespace tarvex {
 
 PrinterCommandResult RunPrinterCommand(const std::string& command, std::string_view bytes,
                                        std::chrono::milliseconds timeout, const CommandWait& wait) {
   return RunCommandWithInput(command, bytes, timeout, wait);
+}
+
+std::chrono::milliseconds PrinterTimeoutFromEnvironment(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return kDefaultCommandTimeout;
+  const auto seconds = CommandTimeoutFromText(*text);
+  if (!seconds) {
+    throw RunFailure("TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to 86400, "
+                     "not \"" + *text + "\"");
+  }
+  return *seconds;
 }
 
 std::string PrinterName(const std::string& command) {

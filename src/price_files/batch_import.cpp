@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <vector>
 
+#include "advice/changed_advice.h"
 #include "base/failure.h"
 #include "price_files/csv_import.h"
 #include "price_files/price_file.h"
@@ -317,9 +319,37 @@ void PrintTable(std::ostream& out, const StockList& sl, const std::vector<StockS
   }
 }
 
+std::string TrimmedRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The lines of the stocks whose action changed from `before` to `after`,
+// under a line that says between which periods; or the one line that says
+// nothing changed (`changed` false then).
+std::string ChangedAdviceText(int list, const StockList& before, const StockList& after,
+                              bool updated, bool& changed) {
+  const std::vector<AdviceChange> changes = ChangedAdvice(before, after);
+  changed = !changes.empty();
+  const std::string periods =
+      "in list " + std::to_string(list) + " from the period of " +
+      DayText(DateOrder(before.PeriodDates[WholePeriodCount(before)])) +
+      (updated ? " (before this update)" : "") + " to that of " +
+      DayText(DateOrder(after.PeriodDates[WholePeriodCount(after)]));
+  if (!changed) return "No advice changed " + periods + ".\n";
+  std::string text = "Advice changed " + periods + ":\n";
+  for (const AdviceChange& c : changes) {
+    text += TrimmedRight("  " + Padded(after.StockNames[c.slot], 19) + Padded(c.before.action, 12) +
+                         "-> " + Padded(c.after.action, 12) + c.after.projection) +
+            "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
-int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream& err) {
+int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream& err,
+                   std::string* changedAdvice) {
   StockList sl;
   sl.FillConstantTables();
   const std::string listFile = ListFileName(o.list);
@@ -340,6 +370,9 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     const int periods = WholePeriodCount(sl);
     const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[periods]);
     const float lastDate = sl.PeriodDates[periods];
+    // The list as it was, for the advice of its previous week.
+    const std::unique_ptr<const StockList> before =
+        dated ? std::make_unique<StockList>(sl) : nullptr;
     bool updated = false;
     const std::vector<StockResult> results =
         dated ? AddPeriod(sl, sources, day, updated) : FillWeeks(sl, sources, day);
@@ -370,6 +403,14 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
           << DayText(DateOrder(sl.PeriodDates[WholePeriodCount(sl)])) << " filled, ";
     }
     out << priced << " of " << stocks << " stocks complete; saved to " << listFile << "\n";
+    if (before) {
+      bool changed = false;
+      const std::string advice = ChangedAdviceText(o.list, *before, sl, updated, changed);
+      out << "\n" << advice;
+      if (changed && changedAdvice) *changedAdvice = advice;
+    } else {
+      out << "\nNo advice to compare in list " << o.list << ": it had no dated period before.\n";
+    }
     return priced == stocks ? kImportComplete : kImportIncomplete;
   } catch (const Refused& e) {
     err << "tarvex import: " << e.what() << "; nothing saved\n";

@@ -39,8 +39,15 @@ struct BatchImportOptions {
 // weeks instead. The default date, the latest trading day of the files,
 // must lie in the same week for every file, else the run is refused. Saves
 // the list atomically, then writes to `out` a table of stock, file, date
-// used, price and what was missing. Refusals and failures go to `err`.
-// Returns one of the exit statuses above.
-int RunBatchImport(const BatchImportOptions& options, std::ostream& out, std::ostream& err);
+// used, price and what was missing, then the stocks whose action changed
+// from the list's advice before the import to its advice after it
+// (advice/changed_advice.h: "Advice changed in list 1 from the period of
+// ... to that of ...:" and a line per stock with the action before, the
+// action now and the projection now), or the one line that says nothing
+// changed. When something changed and `changedAdvice` is given, it gets
+// those lines. Refusals and failures go to `err`. Returns one of the exit
+// statuses above.
+int RunBatchImport(const BatchImportOptions& options, std::ostream& out, std::ostream& err,
+                   std::string* changedAdvice = nullptr);
 
 }  // namespace tarvex

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "session/list_load_save.h"
 #include "support/fixed_today.h"
 #include "support/load_back.h"
+#include "support/scoped_environment.h"
 #include "support/session.h"
 
 namespace tarvex {
@@ -62,13 +65,17 @@ class BatchImport : public ::testing::Test {
   // List 1: three stocks, `periods` periods dated on the Fridays of 2026
   // from week `firstWeek` (none dated when firstWeek < 0).
   void WriteList(int periods, int firstWeek) {
+    WriteList(periods, firstWeek, [](int st, int p) { return static_cast<float>(10 * st + p); });
+  }
+  // The same with stock st's price in period p from `price`.
+  void WriteList(int periods, int firstWeek, const std::function<float(int st, int p)>& price) {
     Session maker;
     StockList& sl = maker.rs->list;
     sl.StockCount = 3;
     sl.PeriodCount = static_cast<float>(periods);
     for (int st = 1; st <= 3; ++st) {
       sl.StockNames[st] = kNames[st];
-      for (int p = 1; p <= periods; ++p) sl.PriceTable[st][p] = static_cast<float>(10 * st + p);
+      for (int p = 1; p <= periods; ++p) sl.PriceTable[st][p] = price(st, p);
     }
     for (int p = 1; p <= periods; ++p) {
       sl.PeriodDates[p] = firstWeek < 0 ? 0.0f : Friday(firstWeek + p - 1);
@@ -337,6 +344,202 @@ TEST_F(BatchImport, AListWithoutDatedPeriodsGetsTheFilesLast52Weeks) {
   EXPECT_FLOAT_EQ(sl.PriceTable[3][1], 40 + 3.59f);   // 26 December 2025
   EXPECT_NE(out.str().find("weeks without a close"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("52 weeks up to 2026-12-18"), std::string::npos) << out.str();
+}
+
+// The week's changed advice. Nine weeks at 20 are HOLD/WAIT; a tenth at 10
+// makes CONS A SELL with a buy projection of 9.50 (EPS rank 70 and
+// timeliness 3, the defaults); a stock's first price makes HOLD/WAIT of a
+// stock without prices, with the projection the analysis shows for one
+// price in a slot never analysed (a strength ratio of 0: B$ 0.00).
+class ChangedAdvice : public BatchImport {
+ protected:
+  // List 1: nine weeks to Friday 27 February, CHPS and IBM at 20, ACME
+  // without prices; price files for the week of Friday 6 March.
+  void SetUp() override {
+    WriteList(9, 0, [](int st, int) { return st == 3 ? 0.0f : 20.0f; });
+    WeekCloses("2026-03-06", 10, 20, 7);
+    list = s.ReadFile("DATA1.LIS");
+  }
+
+  void WeekCloses(const std::string& day, float chps, float ibm, float acme) {
+    const auto file = [&day](float close) {
+      return "Date,Close\n" + day + "," + std::to_string(close) + "\n";
+    };
+    Prices("CHPS.CSV", file(chps));
+    Prices("IBM.CSV", file(ibm));
+    Prices("ACME.CSV", file(acme));
+  }
+
+  int ImportWith(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--prices", (s.dir / "prices").string()});
+    return Import(args);
+  }
+
+  std::string Tail() const {
+    const std::string text = out.str();
+    const std::size_t at = text.find("saved to DATA1.LIS\n");
+    return at == std::string::npos ? text : text.substr(at + 19);
+  }
+
+  std::string list;  // the list as it was before the import
+};
+
+constexpr const char* kChanged =
+    "Advice changed in list 1 from the period of 2026-02-27 to that of 2026-03-06:\n"
+    "  ChipsTec-CHPS(O)   HOLD/WAIT   -> CONS A SELL B$  9.50\n"
+    "  Acme Mills Corp-ACME(N) NO PRICES   -> HOLD/WAIT   B$  0.00\n";
+
+TEST_F(ChangedAdvice, TheStocksWhoseActionChangedFollowTheTable) {
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
+  EXPECT_EQ(Tail(), std::string("\n") + kChanged);
+  EXPECT_EQ(err.str(), "");
+}
+
+// A second run in the same week compares with the advice before it, not
+// with the week before: CHPS back at 20 is HOLD/WAIT again. A third run
+// that changes nothing says so.
+TEST_F(ChangedAdvice, AnUpdateOfTheWeekComparesWithTheAdviceBeforeIt) {
+  WeekCloses("2026-03-04", 10, 20, 7);
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
+  EXPECT_NE(Tail().find("CONS A SELL"), std::string::npos) << out.str();
+  WeekCloses("2026-03-06", 20, 20, 7);
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
+  EXPECT_EQ(Tail(),
+            "\nAdvice changed in list 1 from the period of 2026-03-04 (before this update) to that "
+            "of 2026-03-06:\n"
+            "  ChipsTec-CHPS(O)   CONS A SELL -> HOLD/WAIT   --  0.00\n");
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
+  EXPECT_EQ(Tail(),
+            "\nNo advice changed in list 1 from the period of 2026-03-06 (before this update) to "
+            "that of 2026-03-06.\n");
+}
+
+TEST_F(ChangedAdvice, NothingChangedIsOneLine) {
+  WeekCloses("2026-03-06", 20, 20, 0);  // ACME's file without a price
+  EXPECT_EQ(ImportWith({}), 1) << err.str();
+  EXPECT_EQ(Tail(),
+            "\nNo advice changed in list 1 from the period of 2026-02-27 to that of 2026-03-06.\n");
+}
+
+// A full list drops its oldest week: the advice after it is that of the 52
+// weeks ending at the new one. IBM's only price was in the week dropped.
+TEST_F(ChangedAdvice, TheWeekDroppedFromAFullListCountsNoMore) {
+  WriteList(52, 0, [](int st, int p) { return st == 2 ? (p == 1 ? 30.0f : 0.0f) : 20.0f; });
+  WeekCloses("2027-01-01", 20, 0, 20);
+  EXPECT_EQ(ImportWith({}), 1) << err.str();
+  EXPECT_EQ(Tail(),
+            "\nAdvice changed in list 1 from the period of 2026-12-25 to that of 2027-01-01:\n"
+            "  IBM(N)             HOLD/WAIT   -> NO PRICES\n");
+}
+
+TEST_F(ChangedAdvice, AFilledListHasNoEarlierAdvice) {
+  WriteList(1, -1);
+  Prices("CHPS.CSV", YahooFile("2025-06-02", "2026-12-18", 20));
+  Prices("IBM.CSV", YahooFile("2025-06-02", "2026-12-18", 30));
+  Prices("ACME.CSV", YahooFile("2025-06-02", "2026-12-18", 40));
+  const std::string notified = (s.dir / "notified.txt").string();
+  EXPECT_EQ(ImportWith({"--notify", "cat > '" + notified + "'"}), 0) << err.str();
+  EXPECT_EQ(Tail(), "\nNo advice to compare in list 1: it had no dated period before.\n");
+  EXPECT_FALSE(std::filesystem::exists(notified));
+}
+
+// A stock the analysis fails on has no advice, with the analysis's reason
+// in place of the projection. IBM's prices add up to 0 once the full list
+// has dropped its oldest week: a mean price of 0.
+TEST_F(ChangedAdvice, AFailedAnalysisIsNoAdvice) {
+  WriteList(52, 0, [](int st, int p) {
+    if (st != 2) return 20.0f;
+    return p == 1 ? 40.0f : p == 52 ? -20.0f : p % 2 == 0 ? 20.0f : -20.0f;
+  });
+  WeekCloses("2027-01-01", 20, 20, 20);
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
+  EXPECT_EQ(Tail(),
+            "\nAdvice changed in list 1 from the period of 2026-12-25 to that of 2027-01-01:\n"
+            "  IBM(N)             SELL        -> NO ADVICE   Division by zero\n");
+}
+
+// The notify command gets the changed advice, exactly, once the list is
+// saved and the data folder free again.
+TEST_F(ChangedAdvice, TheNotifyCommandGetsTheLinesAfterTheSave) {
+  const std::string dir = s.dir.string();
+  const std::string command = "cat > '" + dir + "/notified.txt'; cp '" + dir + "/DATA1.LIS' '" +
+                              dir + "/seen.LIS'; flock -n '" + dir +
+                              "/TARVEX.LCK' true && echo free > '" + dir + "/lock.txt'";
+  EXPECT_EQ(ImportWith({"--notify", command}), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(s.ReadFile("notified.txt"), kChanged);
+  EXPECT_EQ(s.ReadFile("seen.LIS"), s.ReadFile("DATA1.LIS"));
+  EXPECT_NE(s.ReadFile("seen.LIS"), list);
+  EXPECT_EQ(s.ReadFile("lock.txt"), "free\n");
+}
+
+// Where the command comes from, when it runs, and a command that fails
+// (its error output's first line, else how it ended): the import's status
+// is the import's own.
+TEST_F(ChangedAdvice, TheNotifyCommandAndHowItFails) {
+  struct Case {
+    const char* what;
+    const char* notifyEnv;   // TARVEX_NOTIFY, nullptr: unset
+    const char* timeoutEnv;  // TARVEX_PRINTER_TIMEOUT
+    std::optional<std::string> option;  // --notify
+    float chps;  // the week's closes: CHPS at 20 and ACME at 0 change nothing
+    float acme;
+    int status;
+    const char* says;  // on standard error, "" nothing
+    bool ran;
+  };
+  const std::string ran = (s.dir / "ran").string();
+  const std::string mark = "cat > /dev/null; touch '" + ran + "'";
+  const Case cases[] = {
+      {"--notify", nullptr, nullptr, mark, 10, 7, 0, "", true},
+      {"TARVEX_NOTIFY", mark.c_str(), nullptr, std::nullopt, 10, 7, 0, "", true},
+      {"--notify before TARVEX_NOTIFY", "exit 1", nullptr, mark, 10, 7, 0, "", true},
+      {"an empty --notify: none", mark.c_str(), nullptr, "", 10, 7, 0, "", false},
+      {"nothing changed: not run", nullptr, nullptr, mark, 20, 0, 1, "", false},
+      {"its error output", nullptr, nullptr, mark + "; echo no mail today >&2; exit 3", 10, 7, 0,
+       "tarvex import: the notify command failed: no mail today\n", true},
+      {"its exit status", nullptr, nullptr, mark + "; exit 3", 10, 7, 0,
+       "tarvex import: the notify command failed: EXIT STATUS 3\n", true},
+      {"the import's status stays", nullptr, nullptr, "exit 3", 10, 0, 1,
+       "tarvex import: the notify command failed: EXIT STATUS 3\n", false},
+      {"no such command", nullptr, nullptr, "/nonexistent/mailer", 10, 7, 0,
+       "tarvex import: the notify command failed: ", false},
+      {"the printer's time limit", nullptr, "1", mark + "; exec sleep 60", 10, 7, 0,
+       "tarvex import: the notify command failed: TIMED OUT\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.WriteFile("DATA1.LIS", list);
+    std::filesystem::remove(ran);
+    WeekCloses("2026-03-06", c.chps, 20, c.acme);
+    const ScopedEnvironment notify("TARVEX_NOTIFY", c.notifyEnv);
+    const ScopedEnvironment timeout("TARVEX_PRINTER_TIMEOUT", c.timeoutEnv);
+    std::vector<std::string> args;
+    if (c.option) args = {"--notify", *c.option};
+    EXPECT_EQ(ImportWith(args), c.status);
+    if (*c.says == '\0') {
+      EXPECT_EQ(err.str(), "");
+    } else {
+      // One line; the shell's own words for a command not found vary.
+      EXPECT_EQ(err.str().substr(0, std::string(c.says).size()), c.says);
+      EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+    }
+    EXPECT_EQ(std::filesystem::exists(ran), c.ran);
+    EXPECT_NE(s.ReadFile("DATA1.LIS"), list);  // saved all the same
+  }
+}
+
+// A time limit that is no number of seconds is refused before anything is
+// read or saved, but only where there is a command to limit.
+TEST_F(ChangedAdvice, ABadTimeLimitRefusesARunWithANotifyCommand) {
+  const ScopedEnvironment timeout("TARVEX_PRINTER_TIMEOUT", "soon");
+  EXPECT_EQ(ImportWith({"--notify", "cat"}), 2);
+  EXPECT_EQ(err.str(),
+            "tarvex import: TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to "
+            "86400, not \"soon\"; nothing saved\n");
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(s.ReadFile("DATA1.LIS"), list);
+  EXPECT_EQ(ImportWith({}), 0) << err.str();
 }
 
 }  // namespace
