@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "base/failure.h"
 
@@ -38,6 +39,12 @@ double MaxDrawdown(const Values& values) {
     if (peak > 0) worst = std::min(worst, v / peak - 1);
   }
   return worst;
+}
+
+std::string IsoWeek(CalendarDay day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", day / 10000, day / 100 % 100, day % 100);
+  return text;
 }
 
 // A return's bin of 0.01%.
@@ -122,14 +129,7 @@ std::optional<StockBacktest> RunStockBacktest(const std::string& ticker,
     return std::nullopt;
   }
 
-  StockBacktest result;
-  BacktestFigures& f = result.figures;
-  f.ticker = ticker;
-  f.firstWeek = weekly[t0].day;
-  f.lastWeek = weekly[t1].day;
-  f.weeks = t1 - t0 + 1;
-  f.heldWeeks = t1 - t0;
-
+  std::vector<TestedWeek> weeks;
   std::vector<float> window(kBacktestWindow);
   CarriedValues carried;
   float epsRank = settings.epsRank;
@@ -142,42 +142,58 @@ std::optional<StockBacktest> RunStockBacktest(const std::string& ticker,
     try {
       advice = AdviseStock({window, epsRank, timeliness}, carried, words);
     } catch (const RunFailure& e) {
-      why = "the analysis failed at the week of " + std::to_string(weekly[t].day) + ": " + e.what();
+      why = "the analysis failed at the week of " + IsoWeek(weekly[t].day) + ": " + e.what();
       return std::nullopt;
     }
     carried = advice.carried;
     epsRank = advice.epsRank;
     timeliness = advice.timeliness;
     if (t < t0) continue;
-    const int before = result.weeks.empty() ? 0 : result.weeks.back().position;
-    int position = before;
-    const std::string& a = advice.action;
-    if (a == "BUY" || a == "CONS A BUY") position = 1;
-    if (a == "SELL" || a == "CONS A SELL") position = 0;
-    result.weeks.push_back(
-        {weekly[t].day, weekly[t].close, a, advice.projectionMark, advice.projectedPrice, position});
+    weeks.push_back(
+        {weekly[t].day, weekly[t].close, advice.action, advice.projectionMark, advice.projectedPrice, 0});
   }
+  const std::vector<DailyClose> tested(weekly.begin() + t0, weekly.begin() + t1 + 1);
+  return AccountWeeks(ticker, tested, std::move(weeks), settings.cost);
+}
 
-  // The rule's value: over the week ending at close k it holds what the
-  // action of week k-2 chose (cash before the first tested week); a change
-  // of what is held is traded at close k-1... so the trade chosen at week
-  // k-1 happens at close k.
-  const double keep = 1 - settings.cost;
+StockBacktest AccountWeeks(const std::string& ticker, const std::vector<DailyClose>& weekly,
+                           std::vector<TestedWeek> weeks, double cost) {
+  StockBacktest result;
+  BacktestFigures& f = result.figures;
+  const int last = static_cast<int>(weekly.size()) - 1;
+  f.ticker = ticker;
+  f.firstWeek = weekly.front().day;
+  f.lastWeek = weekly.back().day;
+  f.weeks = last + 1;
+  f.heldWeeks = last;
+  // What is held from the next week's close on, once each week's action
+  // is acted on there; the test starts in cash.
+  int position = 0;
+  for (TestedWeek& w : weeks) {
+    if (w.action == "BUY" || w.action == "CONS A BUY") position = 1;
+    if (w.action == "SELL" || w.action == "CONS A SELL") position = 0;
+    w.position = position;
+  }
+  result.weeks = std::move(weeks);
+  const std::vector<TestedWeek>& tested = result.weeks;
+
+  // Over the week ending at close k the rule holds what week k-2's action
+  // chose (cash before that); week k-1's choice is traded at close k.
+  const double keep = 1 - cost;
   double value = 1;
-  double hold = keep;
+  double hold = keep;  // buy-and-hold pays for its one buy
   result.value.push_back({f.firstWeek, value});
   result.hold.push_back({f.firstWeek, hold});
   int entry = -1;
-  for (int k = t0 + 1; k <= t1; ++k) {
-    const int i = k - t0;  // index of week k among the tested weeks
-    const int held = i >= 2 ? result.weeks[i - 2].position : 0;
+  for (int k = 1; k <= last; ++k) {
+    const int held = k >= 2 ? tested[k - 2].position : 0;
     const double move = weekly[k].close / static_cast<double>(weekly[k - 1].close);
     if (held) {
       value *= move;
       ++f.inMarketWeeks;
     }
     hold *= move;
-    const int next = result.weeks[i - 1].position;
+    const int next = tested[k - 1].position;
     if (next != held) {
       value *= keep;
       if (next) {
@@ -201,14 +217,14 @@ std::optional<StockBacktest> RunStockBacktest(const std::string& ticker,
   f.holdReturn = hold - 1;
   f.holdMaxDrawdown = MaxDrawdown(result.hold);
 
-  // The advice: the stock's returns after each week's action.
-  for (int t = t0; t <= t1; ++t) {
-    const int row = ActionRow(result.weeks[t - t0].action);
+  // The advice: the stock's returns over the weeks after each action.
+  for (int t = 0; t <= last; ++t) {
+    const int row = ActionRow(tested[t].action);
     for (int r : {row, kAllWeeksRow}) {
       if (r >= 0) ++f.advice[r].count;
     }
     for (int h = 0; h < 3; ++h) {
-      if (t + kAheadWeeks[h] > t1) continue;
+      if (t + kAheadWeeks[h] > last) continue;
       const double ret = weekly[t + kAheadWeeks[h]].close / static_cast<double>(weekly[t].close) - 1;
       if (row >= 0) f.advice[row].Add(h, ret);
       f.advice[kAllWeeksRow].Add(h, ret);

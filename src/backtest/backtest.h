@@ -120,6 +120,11 @@ std::optional<StockBacktest> RunStockBacktest(const std::string& ticker,
                                               const BacktestSettings& settings,
                                               const ActionWordTable& words, std::string& why);
 
+// The figures of tested weeks whose actions are known: `weeks[i]` is the
+// week `weekly[i]`; their positions are set here from the actions.
+StockBacktest AccountWeeks(const std::string& ticker, const std::vector<DailyClose>& weekly,
+                           std::vector<TestedWeek> weeks, double cost);
+
 // The set: equally weighted, never rebalanced; each stock its own equal
 // stake, held in cash outside its tested weeks. Stocks are added one at a
 // time; only their value changes by day and the sums are kept.
