@@ -145,7 +145,7 @@ void BacktestReport::Write(std::ostream& out) const {
   out << note_ << "\n";
   if (set_.Stocks() > 0) {
     out << "Tested weeks " << IsoDay(all.firstWeek) << " to " << IsoDay(all.lastWeek)
-        << "; ALL: an equal stake in each, cash outside its weeks.\n\n";
+        << ".\nALL holds an equal stake in each stock, in cash outside its weeks.\n\n";
     out << Left("", 19) << Left("  CLOSED TRADES", 22) << Left("       THE RULE", 22)
         << "  BUY-AND-HOLD\n";
     out << Left("STOCK", 6) << Right("WEEKS", 6) << Right("TRADES", 7) << Right("WON", 5)
