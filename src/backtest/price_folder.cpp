@@ -49,7 +49,7 @@ std::size_t ReadPriceFolder(const std::filesystem::path& folder, const FolderRea
     const std::string name = path.filename().string();
     try {
       if (IsCsvFile(path)) {
-        CsvPrices prices = ReadCsvPriceFile(path);
+        CsvPrices prices = ReadCsvPriceFile(path, reading.close);
         if (prices.closes.empty()) {
           reading.unreadable(name, "no prices in the file");
           continue;

@@ -20,6 +20,7 @@ struct FolderStock {
 };
 
 struct FolderReading {
+  CloseColumn close = CloseColumn::Close;
   // Called for each stock, in the order of the files' names (a file of
   // many stocks in the order of its tickers).
   std::function<void(FolderStock&)> stock;

@@ -31,6 +31,7 @@ struct BacktestOptions {
   std::optional<float> timeliness;
   std::string format = "text";
   double costPercent = 0;
+  bool adjusted = false;
   std::optional<std::string> trace;
 };
 
@@ -88,6 +89,7 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
   };
 
   const std::filesystem::path folder = o.prices.value_or(ctx.dir);
+  const CloseColumn close = o.adjusted ? CloseColumn::Adjusted : CloseColumn::Close;
   if (o.list) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) throw RunFailure("no folder " + folder.string());
@@ -95,7 +97,7 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     for (int s = 1; s <= stocks; ++s) {
       const std::string name = Utf8Text(sl->StockNames[s], ctx.glyphOf);
       const std::string ticker = TickerOf(sl->StockNames[s]).value_or("");
-      StockCloses own = ReadStockOwnFile(*sl, folder, sl->StockNames[s]);
+      StockCloses own = ReadStockOwnFile(*sl, folder, sl->StockNames[s], close);
       if (!own.problem.empty()) {
         report.LeaveOut(ticker.empty() ? name : ticker, own.problem);
         continue;
@@ -114,6 +116,7 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
       report.LeaveOut(file, "not read: " + reason);
     };
     reading.progress = ProgressLine(ctx);
+    reading.close = close;
     ReadPriceFolder(folder, reading);
   }
   if (trace.is_open()) {
@@ -161,6 +164,7 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
   sub->add_option("--cost", o->costPercent, "Cost of each buy and each sell, in percent (default 0)")
       ->check(CLI::Range(0.0, 100.0).description(""))
       ->type_name("PERCENT");
+  sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one");
   sub->add_option("--trace", o->trace, "Write every tested week as CSV to FILE")->type_name("FILE");
   sub->callback([o, &chosen] {
     chosen = [o](const CommandContext& ctx) { return RunBacktest(*o, ctx); };

@@ -36,7 +36,7 @@ std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem
 }
 
 StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& folder,
-                             const std::string& stockName) {
+                             const std::string& stockName, CloseColumn close) {
   StockCloses src;
   const std::optional<std::string> ticker = TickerOf(stockName);
   if (!ticker || ticker->empty()) {
@@ -53,7 +53,7 @@ StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& f
   src.file = path.filename().string();
   try {
     if (IsCsvFile(path)) {
-      const CsvPrices prices = ReadCsvPriceFile(path);
+      const CsvPrices prices = ReadCsvPriceFile(path, close);
       const std::vector<DailyClose>* closes = ClosesOf(prices, *ticker, true);
       if (!closes) {
         src.problem = "no rows for " + *ticker;

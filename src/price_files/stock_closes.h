@@ -29,7 +29,8 @@ struct StockCloses {
   std::vector<DailyClose> closes;
   std::string problem;
 };
+// `close`: which close a CSV file gives.
 StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& folder,
-                             const std::string& stockName);
+                             const std::string& stockName, CloseColumn close = CloseColumn::Close);
 
 }  // namespace tarvex

@@ -298,3 +298,47 @@ TEST_F(BacktestCommand, TheScanIsSortedByStrengthAndChoosesActions) {
 
 }  // namespace
 }  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(BacktestAdjusted, TheAdjustedCloseWhereTheFileHasOne) {
+  const std::string bytes = "Date,Close,Adj Close\n2026-01-05,10.00,5.00\n2026-01-06,12.00,6.00\n";
+  EXPECT_EQ(ReadCsvPrices(bytes).closes.at("")[1].close, 12.0f);
+  EXPECT_EQ(ReadCsvPrices(bytes, CloseColumn::Adjusted).closes.at("")[1].close, 6.0f);
+  // Without an adjusted column, the close.
+  EXPECT_EQ(ReadCsvPrices("Date,Close\n2026-01-05,10.00\n", CloseColumn::Adjusted)
+                .closes.at("")[0]
+                .close,
+            10.0f);
+}
+
+TEST_F(BacktestCommand, AdjustedTakesTheAdjustedColumnAndCostLowersTheRule) {
+  Write("prices/X.csv", DailyFile(120, 61, 0.002));
+  const std::string folder = (dir / "prices").string();
+  ASSERT_EQ(Run({"backtest", "--prices", folder, "--adjusted", "--trace",
+                 (dir / "trace.csv").string()})
+                .exitCode,
+            0);
+  EXPECT_EQ(Lines(Read("trace.csv"))[1].substr(0, 18), "X,2018-12-28,1.00,");
+  for (unsigned seed : {62u, 63u, 64u, 65u, 66u}) {
+    Write("prices/S" + std::to_string(seed) + ".csv", DailyFile(150, seed));
+  }
+  const auto free = Run({"backtest", "--prices", folder, "--format", "csv"});
+  const auto paid = Run({"backtest", "--prices", folder, "--format", "csv", "--cost", "2"});
+  // The set's row: its trades and the rule's total return.
+  const auto field = [](const std::string& out, int i) {
+    const std::string row = Lines(out)[7];
+    std::vector<std::string> f;
+    std::stringstream in(row);
+    for (std::string x; std::getline(in, x, ',');) f.push_back(x);
+    EXPECT_EQ(f[0], "ALL");
+    return std::stod(f[i]);
+  };
+  ASSERT_GT(field(free.out, 4), 0);
+  EXPECT_EQ(field(paid.out, 4), field(free.out, 4));
+  EXPECT_LT(field(paid.out, 9), field(free.out, 9));
+}
+
+}  // namespace
+}  // namespace tarvex
