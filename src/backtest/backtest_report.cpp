@@ -74,7 +74,7 @@ std::vector<std::string> AdviceCsvRows(const BacktestFigures& f) {
 }
 
 void WriteAdviceText(std::ostream& out, const BacktestFigures& f) {
-  out << "\nThe stock's return after each week's advice (" << f.ticker << "):\n";
+  out << "\nThe stocks' returns after each week's advice; ALL WEEKS is the base rate:\n";
   out << Left("", 19);
   for (int weeks : kAheadWeeks) out << Right(std::to_string(weeks) + " WEEKS AHEAD", 20);
   out << "\n" << Left("ACTION", 12) << Right("COUNT", 7);
