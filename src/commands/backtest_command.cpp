@@ -2,7 +2,7 @@
 // files of a list's stocks or of a whole folder, beside buy-and-hold.
 #include <unistd.h>
 
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 
@@ -12,6 +12,7 @@
 #include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "devices/output_file.h"
 #include "price_files/price_file_name.h"
 #include "price_files/stock_closes.h"
 #include "price_files/weekly_closes.h"
@@ -50,6 +51,12 @@ std::function<void(std::size_t, std::size_t)> ProgressLine(const CommandContext&
   };
 }
 
+// Nothing to read: the line and exit status 2.
+int NoFolder(const CommandContext& ctx, const std::filesystem::path& folder) {
+  ctx.err << "tarvex backtest: no folder " << folder.string() << "\n";
+  return 2;
+}
+
 int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
   RecoverBeforeReading(ctx, "tarvex backtest");
   BacktestSettings settings;
@@ -67,11 +74,13 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
                    " and timeliness " + std::to_string(static_cast<int>(o.timeliness.value_or(3))) +
                    " are applied to every week.";
   BacktestReport report(o.format == "csv" ? ReportFormat::Csv : ReportFormat::Text, note);
-  std::ofstream trace;
+  // The trace is written as the stocks are tested, put in place at the end.
+  std::optional<OutputFile> trace;
   if (o.trace) {
-    trace.open(*o.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) throw RunFailure(*o.trace + " cannot be written");
-    WriteTraceHeader(trace);
+    trace.emplace(*o.trace);
+    std::ostringstream header;
+    WriteTraceHeader(header);
+    trace->Write(header.str());
   }
   int readable = 0;
   const auto test = [&](const std::string& ticker, const std::vector<DailyClose>& closes,
@@ -85,14 +94,18 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
       return;
     }
     report.Add(*result);
-    if (trace.is_open()) WriteTraceRows(trace, ticker, result->weeks);
+    if (trace) {
+      std::ostringstream rows;
+      WriteTraceRows(rows, ticker, result->weeks);
+      trace->Write(rows.str());
+    }
   };
 
   const std::filesystem::path folder = o.prices.value_or(ctx.dir);
   const CloseColumn close = o.adjusted ? CloseColumn::Adjusted : CloseColumn::Close;
   if (o.list) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) throw RunFailure("no folder " + folder.string());
+    if (!std::filesystem::is_directory(folder, ec)) return NoFolder(ctx, folder);
     const int stocks = WholeStockCount(*sl);
     for (int s = 1; s <= stocks; ++s) {
       const std::string name = Utf8Text(sl->StockNames[s], ctx.glyphOf);
@@ -117,12 +130,11 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     };
     reading.progress = ProgressLine(ctx);
     reading.close = close;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return NoFolder(ctx, folder);
     ReadPriceFolder(folder, reading);
   }
-  if (trace.is_open()) {
-    trace.close();
-    if (!trace) throw RunFailure(*o.trace + " cannot be written");
-  }
+  if (trace) trace->Commit();
   report.Write(ctx.out);
   if (readable == 0) {
     ctx.err << "tarvex backtest: no readable price file in " << folder.string() << "\n";

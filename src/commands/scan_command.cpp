@@ -78,6 +78,11 @@ int RunScan(const ScanOptions& o, const CommandContext& ctx) {
     leftOut.push_back({file, "not read: " + reason});
   };
   const std::filesystem::path folder = o.prices.value_or(ctx.dir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    ctx.err << "tarvex scan: no folder " << folder.string() << "\n";
+    return 2;
+  }
   ReadPriceFolder(folder, reading);
   SortByStrength(rows);
   WriteScan(ctx.out, o.format == "csv" ? ReportFormat::Csv : ReportFormat::Text, rows, leftOut);

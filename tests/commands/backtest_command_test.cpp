@@ -109,6 +109,8 @@ TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOn
   const auto none = Run({"backtest", "--prices", (dir / "prices").string()});
   EXPECT_EQ(none.exitCode, 2) << none.out;
   EXPECT_NE(none.err.find("no readable price file"), std::string::npos);
+  EXPECT_EQ(Run({"backtest", "--prices", (dir / "nowhere").string()}).exitCode, 2);
+  EXPECT_EQ(Run({"scan", "--prices", (dir / "nowhere").string()}).exitCode, 2);
   // Every file tested: status 0.
   fs::remove_all(dir / "prices");
   fs::create_directories(dir / "prices");
