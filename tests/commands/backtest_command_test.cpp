@@ -87,6 +87,7 @@ class BacktestCommand : public ::testing::Test {
 TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOne) {
   Write("prices/GOOD.csv", DailyFile(120, 3));
   Write("prices/SHORT.csv", DailyFile(52, 4));  // 52 weekly closes: one tested week
+  Write("prices/LONGNAME.csv", DailyFile(60, 5));
   Write("prices/BAD.csv", "hello,world\n1,2\n");
   Write("prices/EMPTY.DAT", "");
   Write("prices/notes.txt", "not a price file\n");
@@ -95,6 +96,7 @@ TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOn
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.out.find("GOOD      69"), std::string::npos) << r.out;  // 120 - 51 weeks
   EXPECT_NE(r.out.find("SHORT: too short: 1 tested weeks"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nLONGNAME\n           9      1"), std::string::npos) << r.out;  // its own line
   EXPECT_NE(r.out.find("BAD.csv: not read: no date column"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("EMPTY.DAT: not read:"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("notes"), std::string::npos) << r.out;
@@ -106,6 +108,7 @@ TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOn
   // Nothing readable: status 2.
   fs::remove(dir / "prices/GOOD.csv");
   fs::remove(dir / "prices/SHORT.csv");
+  fs::remove(dir / "prices/LONGNAME.csv");
   const auto none = Run({"backtest", "--prices", (dir / "prices").string()});
   EXPECT_EQ(none.exitCode, 2) << none.out;
   EXPECT_NE(none.err.find("no readable price file"), std::string::npos);
