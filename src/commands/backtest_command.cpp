@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "backtest/backtest.h"
+#include "backtest/backtest_pdf.h"
 #include "backtest/backtest_report.h"
 #include "backtest/price_folder.h"
 #include "base/failure.h"
@@ -34,6 +35,7 @@ struct BacktestOptions {
   double costPercent = 0;
   bool adjusted = false;
   std::optional<std::string> trace;
+  std::optional<std::string> pdf;
 };
 
 // A folder of more files than this shows a progress line on a terminal.
@@ -82,6 +84,18 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     WriteTraceHeader(header);
     trace->Write(header.str());
   }
+  // The PDF: a page per stock as it is tested, the text report's tables at
+  // the end.
+  std::optional<BacktestPdf> pdf;
+  std::optional<BacktestReport> pdfTables;
+  if (o.pdf) {
+    pdf.emplace(*o.pdf);
+    pdfTables.emplace(ReportFormat::Text, note);
+  }
+  const auto leaveOut = [&](const std::string& what, const std::string& why) {
+    report.LeaveOut(what, why);
+    if (pdfTables) pdfTables->LeaveOut(what, why);
+  };
   int readable = 0;
   const auto test = [&](const std::string& ticker, const std::vector<DailyClose>& closes,
                         const BacktestSettings& s) {
@@ -90,10 +104,14 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     const std::optional<StockBacktest> result =
         RunStockBacktest(ticker, WeeklyCloses(closes), s, words, why);
     if (!result) {
-      report.LeaveOut(ticker, why);
+      leaveOut(ticker, why);
       return;
     }
     report.Add(*result);
+    if (pdf) {
+      pdf->AddStock(*result);
+      pdfTables->Add(*result);
+    }
     if (trace) {
       std::ostringstream rows;
       WriteTraceRows(rows, ticker, result->weeks);
@@ -112,7 +130,7 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
       const std::string ticker = TickerOf(sl->StockNames[s]).value_or("");
       StockCloses own = ReadStockOwnFile(*sl, folder, sl->StockNames[s], close);
       if (!own.problem.empty()) {
-        report.LeaveOut(ticker.empty() ? name : ticker, own.problem);
+        leaveOut(ticker.empty() ? name : ticker, own.problem);
         continue;
       }
       BacktestSettings mine = settings;
@@ -126,7 +144,7 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     FolderReading reading;
     reading.stock = [&](FolderStock& stock) { test(stock.ticker, stock.closes, settings); };
     reading.unreadable = [&](const std::string& file, const std::string& reason) {
-      report.LeaveOut(file, "not read: " + reason);
+      leaveOut(file, "not read: " + reason);
     };
     reading.progress = ProgressLine(ctx);
     reading.close = close;
@@ -135,6 +153,11 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     ReadPriceFolder(folder, reading);
   }
   if (trace) trace->Commit();
+  if (pdf) {
+    std::ostringstream tables;
+    pdfTables->Write(tables);
+    pdf->Finish(tables.str());
+  }
   report.Write(ctx.out);
   if (readable == 0) {
     ctx.err << "tarvex backtest: no readable price file in " << folder.string() << "\n";
@@ -178,7 +201,15 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
       ->type_name("PERCENT");
   sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one");
   sub->add_option("--trace", o->trace, "Write every tested week as CSV to FILE")->type_name("FILE");
+  sub->add_option("-o,--output", o->pdf,
+                  "Write the report as PDF: a chart per stock, then the tables")
+      ->type_name("FILE.pdf");
   sub->callback([o, &chosen] {
+    if (o->pdf) {
+      std::string ext = std::filesystem::path(*o->pdf).extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ext != ".pdf") throw CLI::ValidationError("--output", "the report is a .pdf file");
+    }
     chosen = [o](const CommandContext& ctx) { return RunBacktest(*o, ctx); };
   });
 }

@@ -347,3 +347,28 @@ TEST_F(BacktestCommand, AdjustedTakesTheAdjustedColumnAndCostLowersTheRule) {
 
 }  // namespace
 }  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST_F(BacktestCommand, APdfReportOfAChartPerStockAndTheTables) {
+  Write("prices/X.csv", DailyFile(120, 71));
+  Write("prices/Y.csv", DailyFile(120, 72));
+  const std::string folder = (dir / "prices").string();
+  const auto r = Run({"backtest", "--prices", folder, "-o", (dir / "report.pdf").string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string pdf = Read("report.pdf");
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  // Two chart pages and one of tables.
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos;
+       at = pdf.find("/Type /Page", at + 1)) {
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  EXPECT_EQ(pages, 3);
+  EXPECT_EQ(Run({"backtest", "--prices", folder, "-o", (dir / "report.png").string()}).exitCode, 2);
+  EXPECT_FALSE(fs::exists(dir / "report.png"));
+}
+
+}  // namespace
+}  // namespace tarvex
