@@ -1,7 +1,5 @@
 // tarvex backtest: the buy/sell advice tested week by week on the price
 // files of a list's stocks or of a whole folder, beside buy-and-hold.
-#include <unistd.h>
-
 #include <sstream>
 #include <memory>
 #include <optional>
@@ -13,6 +11,7 @@
 #include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/progress_line.h"
 #include "devices/output_file.h"
 #include "price_files/price_file_name.h"
 #include "price_files/stock_closes.h"
@@ -37,21 +36,6 @@ struct BacktestOptions {
   std::optional<std::string> trace;
   std::optional<std::string> pdf;
 };
-
-// A folder of more files than this shows a progress line on a terminal.
-constexpr std::size_t kProgressFiles = 300;
-
-// The progress line on standard error, on a terminal only.
-std::function<void(std::size_t, std::size_t)> ProgressLine(const CommandContext& ctx) {
-  if (!isatty(STDERR_FILENO)) return {};
-  return [&ctx](std::size_t done, std::size_t total) {
-    if (total <= kProgressFiles) return;
-    if (done % 50 != 0 && done != total) return;
-    ctx.err << "\rreading the price files: " << done << " of " << total;
-    if (done == total) ctx.err << "\r\033[K";
-    ctx.err.flush();
-  };
-}
 
 // Nothing to read: the line and exit status 2.
 int NoFolder(const CommandContext& ctx, const std::filesystem::path& folder) {

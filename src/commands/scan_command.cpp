@@ -8,6 +8,7 @@
 #include "backtest/scan.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/progress_line.h"
 #include "price_files/weekly_closes.h"
 #include "store/stock_list.h"
 
@@ -77,6 +78,7 @@ int RunScan(const ScanOptions& o, const CommandContext& ctx) {
   reading.unreadable = [&](const std::string& file, const std::string& reason) {
     leftOut.push_back({file, "not read: " + reason});
   };
+  reading.progress = ProgressLine(ctx);
   const std::filesystem::path folder = o.prices.value_or(ctx.dir);
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
