@@ -113,18 +113,15 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
 
 // The date typed for the new period.
 CalendarDay TypedDay(const std::string& text) {
-  {
-    if (const auto day = TypedCalendarDay(text)) {
-      if (!StoredDate(*day)) throw Refused("the date " + text + " lies outside 1986..2085");
-      if (DayInFuture(*day)) {
-        throw Refused("the date " + DayText(*day) + " is in the future (more than " +
-                      std::to_string(kFutureDays) + " days after today, " +
-                      DayText(TodayOrder()) + ")");
-      }
-      return *day;
-    }
+  const std::optional<CalendarDay> day = TypedCalendarDay(text);
+  if (!day) throw Refused("the date " + text + " is not a date (MM/DD/YYYY or YYYY-MM-DD)");
+  if (!StoredDate(*day)) throw Refused("the date " + text + " lies outside 1986..2085");
+  if (DayInFuture(*day)) {
+    throw Refused("the date " + DayText(*day) + " is in the future (more than " +
+                  std::to_string(kFutureDays) + " days after today, " + DayText(TodayOrder()) +
+                  ")");
   }
-  throw Refused("the date " + text + " is not a date (MM/DD/YYYY or YYYY-MM-DD)");
+  return *day;
 }
 
 // The latest trading day of the files, which must be in one week for all.
