@@ -3,8 +3,8 @@
 layer, across two layers of one height, or into another feature other than
 through that feature's entry header.
 
-    base < {console, devices} < store < advice < {price_files, run} < screens
-         < session < features < {commands, app} < main.cpp
+    base < {console, devices} < store < advice < {price_files, run}
+         < {screens, backtest} < session < features < {commands, app} < main.cpp
 
 The advice, the price files and the commands have no screen: they see
 none of console, run, screens and session, and of the features only their
@@ -27,6 +27,7 @@ HEIGHT = {
     "price_files": 4,
     "run": 4,
     "screens": 5,
+    "backtest": 5,
     "session": 6,
     "maintenance": 7,
     "prices": 7,
@@ -38,6 +39,7 @@ HEIGHT = {
 FEATURES = {"maintenance", "prices", "reports", "analysis"}
 # Layers that work without a screen, and the layers that make one.
 SCREEN_FREE = {"advice": "the advice has", "price_files": "the price files have",
+               "backtest": "the backtest has",
                "commands": "the commands have"}
 SCREEN_LAYERS = {"console", "run", "screens", "session"}
 # The features' headers that a screen-free layer may use: calculations

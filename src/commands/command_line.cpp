@@ -24,6 +24,8 @@ constexpr void (*kCommands[])(CLI::App&, CommandRun&) = {
     AddUndoCommand,
     AddBackupsCommand,
     AddRestoreCommand,
+    AddBacktestCommand,
+    AddScanCommand,
 };
 
 constexpr const char* kUsageHint = "Usage: tarvex [-C DIR] [COMMAND] [OPTIONS]  (tarvex --help for more)";

@@ -32,6 +32,8 @@ void AddImportCommand(CLI::App& app, CommandRun& chosen);
 void AddUndoCommand(CLI::App& app, CommandRun& chosen);
 void AddBackupsCommand(CLI::App& app, CommandRun& chosen);
 void AddRestoreCommand(CLI::App& app, CommandRun& chosen);
+void AddBacktestCommand(CLI::App& app, CommandRun& chosen);
+void AddScanCommand(CLI::App& app, CommandRun& chosen);
 
 // Shared by the commands: the list `list` (1..3) read from the data folder,
 // with the constant tables filled. Throws RunFailure naming the file.

@@ -11,6 +11,7 @@
 #include "price_files/csv_import.h"
 #include "price_files/price_file.h"
 #include "price_files/price_file_name.h"
+#include "price_files/stock_closes.h"
 #include "price_files/weekly_closes.h"
 #include "store/date_window.h"
 #include "store/file_identity.h"
@@ -62,26 +63,6 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-// The closes of a blank-separated .DAT file, read as the import reads it.
-std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem::path& path) {
-  PriceLineReader lines = PriceLineReader::Open(path);
-  PriceFile file(lines, [&sl](const std::string& line) { return ReadTypedDate(sl, line).date; });
-  file.FindFirstDataLine();
-  file.AnalyseFormat();
-  std::vector<DailyClose> closes;
-  const auto keep = [&closes](float date, float price) {
-    const std::optional<CalendarDay> day = DayOf(date);
-    if (day && price > 0) closes.push_back({*day, price});
-  };
-  keep(file.FirstDate(), file.Price());
-  while (!file.AtEnd()) {
-    const float date = file.NextLine();
-    keep(date, file.Price());
-  }
-  SortByDayKeepingLast(closes);
-  return closes;
-}
-
 // Every stock's closes: from the one file of many stocks, or from each
 // stock's own file in the folder.
 std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptions& o) {
@@ -124,49 +105,25 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
       src.closes = *closes;
       continue;
     }
-    std::filesystem::path path;
-    try {
-      path = LocatePriceFile(folder, "", name);
-    } catch (const RunFailure&) {
-      src.problem = "no file " + *ticker + ".DAT or " + *ticker + ".CSV";
-      continue;
-    }
-    src.file = path.filename().string();
-    try {
-      if (IsCsvFile(path)) {
-        const CsvPrices prices = ReadCsvPriceFile(path);
-        const std::vector<DailyClose>* closes = ClosesOf(prices, *ticker, true);
-        if (!closes) {
-          src.problem = "no rows for " + *ticker;
-          continue;
-        }
-        src.closes = *closes;
-      } else {
-        src.closes = ReadDatCloses(sl, path);
-      }
-    } catch (const RunFailure& e) {
-      src.problem = std::string("file not read: ") + e.what();
-      continue;
-    }
-    if (src.closes.empty()) src.problem = "no prices in the file";
+    StockCloses own = ReadStockOwnFile(sl, folder, name);
+    src.file = std::move(own.file);
+    src.closes = std::move(own.closes);
+    src.problem = std::move(own.problem);
   }
   return sources;
 }
 
 // The date typed for the new period.
 CalendarDay TypedDay(const std::string& text) {
-  for (DateForm form : {DateForm::MonthFirst, DateForm::Iso, DateForm::Compact}) {
-    if (const auto day = ParseDay(text, form)) {
-      if (!StoredDate(*day)) throw Refused("the date " + text + " lies outside 1986..2085");
-      if (DayInFuture(*day)) {
-        throw Refused("the date " + DayText(*day) + " is in the future (more than " +
-                      std::to_string(kFutureDays) + " days after today, " +
-                      DayText(TodayOrder()) + ")");
-      }
-      return *day;
-    }
+  const std::optional<CalendarDay> day = TypedCalendarDay(text);
+  if (!day) throw Refused("the date " + text + " is not a date (MM/DD/YYYY or YYYY-MM-DD)");
+  if (!StoredDate(*day)) throw Refused("the date " + text + " lies outside 1986..2085");
+  if (DayInFuture(*day)) {
+    throw Refused("the date " + DayText(*day) + " is in the future (more than " +
+                  std::to_string(kFutureDays) + " days after today, " + DayText(TodayOrder()) +
+                  ")");
   }
-  throw Refused("the date " + text + " is not a date (MM/DD/YYYY or YYYY-MM-DD)");
+  return *day;
 }
 
 // The latest trading day of the files, which must be in one week for all.

@@ -33,7 +33,7 @@ bool SameTicker(std::string_view a, std::string_view b) {
 // A regular file only, opened without waiting, so that a pipe or a device
 // in its place cannot hold the open; the check after the open sees what
 // was really opened. A file over the limit is refused before it is read.
-CsvPrices ReadCsvPriceFile(const std::filesystem::path& file) {
+CsvPrices ReadCsvPriceFile(const std::filesystem::path& file, CloseColumn close) {
   int fd = -1;
   do {
     fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -50,7 +50,7 @@ CsvPrices ReadCsvPriceFile(const std::filesystem::path& file) {
   if (static_cast<std::uintmax_t>(st.st_size) > kMaxPriceFileBytes) {
     throw RunFailure("File too large: over 64 MB");
   }
-  return ReadCsvPrices(fd, static_cast<std::size_t>(st.st_size));
+  return ReadCsvPrices(fd, static_cast<std::size_t>(st.st_size), close);
 }
 
 const std::vector<DailyClose>* ClosesOf(const CsvPrices& prices, std::string_view ticker,

@@ -15,7 +15,8 @@ namespace tarvex {
 // Reads a CSV price file: only a regular file is read, of at most
 // kMaxPriceFileBytes (prices/price_file.h). A missing, unreadable or too large file throws
 // RunFailure, one the reader refuses CsvError.
-CsvPrices ReadCsvPriceFile(const std::filesystem::path& file);
+CsvPrices ReadCsvPriceFile(const std::filesystem::path& file,
+                           CloseColumn close = CloseColumn::Close);
 
 // The closes of `ticker` (matched without case) in a file with a ticker
 // column. A file without one holds a single stock's closes; so does the

@@ -438,7 +438,7 @@ struct Columns {
   std::size_t count = 0;
 };
 
-Columns ReadHeader(RecordReader& records, int headerLine) {
+Columns ReadHeader(RecordReader& records, int headerLine, CloseColumn close) {
   ColumnChoice date{{"date", "datum", "day", "timestamp", "time"}};
   ColumnChoice price{{"close", "close/last", "price", "last", "closingprice", "schluss",
                       "schlusskurs", "zuletzt"}};
@@ -456,6 +456,7 @@ Columns ReadHeader(RecordReader& records, int headerLine) {
   });
   c.date = date.column;
   c.price = price.column >= 0 ? price.column : adjusted.column;
+  if (close == CloseColumn::Adjusted && adjusted.column >= 0) c.price = adjusted.column;
   c.ticker = ticker.column;
   if (c.date < 0) throw CsvError(headerLine, "no date column");
   if (c.price < 0) throw CsvError(headerLine, "no price column");
@@ -564,7 +565,7 @@ DateForm ChooseDateForm(const std::vector<FormTrial>& trials, int firstLine) {
 
 // Two passes over the bytes: the first finds the date form, the second
 // keeps the closes, so that nothing but the closes is held.
-CsvPrices ReadFrom(ByteSource& in) {
+CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
   if (in.Peek() == 0xEF) {
     in.Get();
     if (in.Get() != 0xBB || in.Get() != 0xBF) in.Seek(0);
@@ -578,7 +579,7 @@ CsvPrices ReadFrom(ByteSource& in) {
   const bool decimalComma = result.separator == ';';
   in.Seek(headerStart);
   RecordReader header(in, result.separator, 1);
-  const Columns columns = ReadHeader(header, headerLine);
+  const Columns columns = ReadHeader(header, headerLine, close);
   result.hasTickers = columns.ticker >= 0;
   const std::size_t dataStart = in.Offset();
   const int dataLine = header.Line();
@@ -654,14 +655,14 @@ std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form) {
   return std::nullopt;
 }
 
-CsvPrices ReadCsvPrices(std::string_view bytes) {
+CsvPrices ReadCsvPrices(std::string_view bytes, CloseColumn close) {
   ByteSource in(bytes);
-  return ReadFrom(in);
+  return ReadFrom(in, close);
 }
 
-CsvPrices ReadCsvPrices(int fd, std::size_t size) {
+CsvPrices ReadCsvPrices(int fd, std::size_t size, CloseColumn close) {
   ByteSource in(fd, size);
-  return ReadFrom(in);
+  return ReadFrom(in, close);
 }
 
 void SortByDayKeepingLast(std::vector<DailyClose>& closes) {

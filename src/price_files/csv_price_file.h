@@ -45,6 +45,10 @@ enum class DateForm { Iso, Compact, MonthFirst, DayFirst, Dotted, MonthName };
 // The day a text names in the given form, or no value.
 std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form);
 
+// Which close a file's rows give: the Close column (Adj Close only when
+// there is none), or the adjusted close where the file has one.
+enum class CloseColumn { Close, Adjusted };
+
 // A CSV file the reader cannot use (prices/price_line_error.h).
 using CsvError = PriceLineError;
 
@@ -89,9 +93,9 @@ struct CsvPrices {
 // the header (a number with an unquoted thousands comma splits its row), a
 // row too short to reach its columns, an unreadable date, an unclosed quote
 // or a file without data rows throws CsvError.
-CsvPrices ReadCsvPrices(std::string_view bytes);
+CsvPrices ReadCsvPrices(std::string_view bytes, CloseColumn close = CloseColumn::Close);
 // The same from the first `size` bytes of an open regular file, read in
 // chunks.
-CsvPrices ReadCsvPrices(int fd, std::size_t size);
+CsvPrices ReadCsvPrices(int fd, std::size_t size, CloseColumn close = CloseColumn::Close);
 
 }  // namespace tarvex

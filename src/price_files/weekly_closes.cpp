@@ -24,6 +24,17 @@ CalendarDay FromDays(std::chrono::sys_days d) {
 
 }  // namespace
 
+namespace {
+
+// Whether the day at `i` of sorted days is the last of its week: the next
+// day lies in a later week.
+template <typename Days, typename DayOf>
+bool EndsItsWeek(const Days& days, std::size_t i, DayOf dayOf) {
+  return i + 1 == days.size() || WeekStart(dayOf(days[i + 1])) != WeekStart(dayOf(days[i]));
+}
+
+}  // namespace
+
 std::optional<float> StoredDate(CalendarDay day) {
   const std::optional<int> yy = TwoDigitYear(day / 10000);
   if (!yy) return std::nullopt;
@@ -61,17 +72,34 @@ std::optional<DailyClose> CloseForPeriod(const std::vector<DailyClose>& closes,
   return found;
 }
 
+std::vector<CalendarDay> WeekLastDays(const std::vector<CalendarDay>& days) {
+  std::vector<CalendarDay> weeks;
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    if (EndsItsWeek(days, i, [](CalendarDay d) { return d; })) weeks.push_back(days[i]);
+  }
+  return weeks;
+}
+
+std::vector<DailyClose> WeeklyCloses(const std::vector<DailyClose>& closes) {
+  std::vector<DailyClose> weeks;
+  for (std::size_t i = 0; i < closes.size(); ++i) {
+    if (EndsItsWeek(closes, i, [](const DailyClose& c) { return c.day; })) weeks.push_back(closes[i]);
+  }
+  return weeks;
+}
+
 std::vector<CalendarDay> LastWeekDays(const std::vector<CalendarDay>& days, int count,
                                       std::optional<CalendarDay> upTo) {
-  std::vector<CalendarDay> weeks;
-  for (auto it = days.rbegin(); it != days.rend() && static_cast<int>(weeks.size()) < count; ++it) {
-    if (upTo && *it > *upTo) continue;
-    if (!StoredDate(*it)) continue;
-    // Going back in time, the first day met in a week is its last.
-    if (!weeks.empty() && WeekStart(weeks.back()) == WeekStart(*it)) continue;
-    weeks.push_back(*it);
+  std::vector<CalendarDay> kept;
+  kept.reserve(days.size());
+  for (CalendarDay d : days) {
+    if (upTo && d > *upTo) continue;
+    if (!StoredDate(d)) continue;
+    if (!kept.empty() && kept.back() == d) continue;
+    kept.push_back(d);
   }
-  std::reverse(weeks.begin(), weeks.end());
+  std::vector<CalendarDay> weeks = WeekLastDays(kept);
+  if (static_cast<int>(weeks.size()) > count) weeks.erase(weeks.begin(), weeks.end() - count);
   return weeks;
 }
 

@@ -28,6 +28,13 @@ CalendarDay AddDays(CalendarDay day, int days);
 std::optional<DailyClose> CloseForPeriod(const std::vector<DailyClose>& closes,
                                          CalendarDay periodDay);
 
+// The weeks (Monday to Sunday) of the sorted days, each dated by its last
+// trading day, oldest first: calendar days, not limited by the date window.
+std::vector<CalendarDay> WeekLastDays(const std::vector<CalendarDay>& days);
+// The weekly closes of sorted daily closes: the close of each week's last
+// trading day, dated by that day, oldest first.
+std::vector<DailyClose> WeeklyCloses(const std::vector<DailyClose>& closes);
+
 // The weeks of the sorted days, each dated by its last trading day, the
 // latest `count` of those on or before `upTo` (all when no value) and
 // within the date window, oldest first.

@@ -64,6 +64,25 @@ TEST(WeeklyCloses, WeeksRunMondayToSundayEachDatedByItsLastTradingDay) {
   EXPECT_EQ(WeekStart(20270101), 20261228);
 }
 
+TEST(WeeklyCloses, TheBacktestsWeeksAreCalendarDaysBeyondTheDateWindow) {
+  // The same weeks as a fresh list's, with their closes; 1985 and 2090 stay.
+  const std::vector<DailyClose> closes = {{19851226, 1}, {19851227, 2}, {19860103, 3},
+                                          {20261213, 4}, {20261214, 5}, {20261217, 6},
+                                          {20900106, 7}};
+  const std::vector<DailyClose> weeks = WeeklyCloses(closes);
+  std::vector<CalendarDay> days;
+  std::vector<float> prices;
+  for (const DailyClose& w : weeks) {
+    days.push_back(w.day);
+    prices.push_back(w.close);
+  }
+  EXPECT_EQ(days, (std::vector<CalendarDay>{19851227, 19860103, 20261213, 20261217, 20900106}));
+  EXPECT_EQ(prices, (std::vector<float>{2, 3, 4, 6, 7}));
+  EXPECT_EQ(WeekLastDays({20261207, 20261211, 20261213, 20261214, 20261217, 20261229, 20261230}),
+            (std::vector<CalendarDay>{20261213, 20261217, 20261230}));
+  EXPECT_TRUE(WeeklyCloses({}).empty());
+}
+
 TEST(WeeklyCloses, DatedPeriodsTakeTheirClosesAndKeepTheirPriceWithoutOne) {
   StockList sl;
   sl.StockCount = 2;

@@ -1,0 +1,201 @@
+// tarvex backtest: the buy/sell advice tested week by week on the price
+// files of a list's stocks or of a whole folder, beside buy-and-hold.
+#include <sstream>
+#include <memory>
+#include <optional>
+
+#include "backtest/backtest.h"
+#include "backtest/backtest_pdf.h"
+#include "backtest/backtest_report.h"
+#include "backtest/price_folder.h"
+#include "base/failure.h"
+#include "commands/commands.h"
+#include "commands/data_folder_access.h"
+#include "commands/progress_line.h"
+#include "devices/output_file.h"
+#include "price_files/price_file_name.h"
+#include "price_files/stock_closes.h"
+#include "price_files/weekly_closes.h"
+#include "store/list_counts.h"
+#include "store/stock_list.h"
+
+namespace tarvex {
+
+namespace {
+
+struct BacktestOptions {
+  std::optional<int> list;
+  std::optional<std::filesystem::path> prices;
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  std::optional<float> eps;
+  std::optional<float> timeliness;
+  std::string format = "text";
+  double costPercent = 0;
+  bool adjusted = false;
+  std::optional<std::string> trace;
+  std::optional<std::string> pdf;
+};
+
+// Nothing to read: the line and exit status 2.
+int NoFolder(const CommandContext& ctx, const std::filesystem::path& folder) {
+  ctx.err << "tarvex backtest: no folder " << folder.string() << "\n";
+  return 2;
+}
+
+int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
+  RecoverBeforeReading(ctx, "tarvex backtest");
+  BacktestSettings settings;
+  if (o.from) settings.from = TypedCalendarDay(*o.from);
+  if (o.to) settings.to = TypedCalendarDay(*o.to);
+  settings.cost = o.costPercent / 100;
+  auto sl = std::make_unique<StockList>();
+  sl->FillConstantTables();
+  if (o.list) ReadListForCommand(*sl, ctx.dir, *o.list);
+  const ActionWordTable words = sl->ActionWords;
+
+  const std::string note =
+      o.list ? "The list's present EPS ranks and timeliness are applied to every past week."
+             : "EPS rank " + std::to_string(static_cast<int>(o.eps.value_or(70))) +
+                   " and timeliness " + std::to_string(static_cast<int>(o.timeliness.value_or(3))) +
+                   " are applied to every week.";
+  BacktestReport report(o.format == "csv" ? ReportFormat::Csv : ReportFormat::Text, note);
+  // The trace is written as the stocks are tested, put in place at the end.
+  std::optional<OutputFile> trace;
+  if (o.trace) {
+    trace.emplace(*o.trace);
+    std::ostringstream header;
+    WriteTraceHeader(header);
+    trace->Write(header.str());
+  }
+  // The PDF: a page per stock as it is tested, the text report's tables at
+  // the end.
+  std::optional<BacktestPdf> pdf;
+  std::optional<BacktestReport> pdfTables;
+  if (o.pdf) {
+    pdf.emplace(*o.pdf);
+    pdfTables.emplace(ReportFormat::Text, note);
+  }
+  const auto leaveOut = [&](const std::string& what, const std::string& why) {
+    report.LeaveOut(what, why);
+    if (pdfTables) pdfTables->LeaveOut(what, why);
+  };
+  int readable = 0;
+  const auto test = [&](const std::string& ticker, const std::vector<DailyClose>& closes,
+                        const BacktestSettings& s) {
+    ++readable;
+    std::string why;
+    const std::optional<StockBacktest> result =
+        RunStockBacktest(ticker, WeeklyCloses(closes), s, words, why);
+    if (!result) {
+      leaveOut(ticker, why);
+      return;
+    }
+    report.Add(*result);
+    if (pdf) {
+      pdf->AddStock(*result);
+      pdfTables->Add(*result);
+    }
+    if (trace) {
+      std::ostringstream rows;
+      WriteTraceRows(rows, ticker, result->weeks);
+      trace->Write(rows.str());
+    }
+  };
+
+  const std::filesystem::path folder = o.prices.value_or(ctx.dir);
+  const CloseColumn close = o.adjusted ? CloseColumn::Adjusted : CloseColumn::Close;
+  if (o.list) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return NoFolder(ctx, folder);
+    const int stocks = WholeStockCount(*sl);
+    for (int s = 1; s <= stocks; ++s) {
+      const std::string name = Utf8Text(sl->StockNames[s], ctx.glyphOf);
+      const std::string ticker = TickerOf(sl->StockNames[s]).value_or("");
+      StockCloses own = ReadStockOwnFile(*sl, folder, sl->StockNames[s], close);
+      if (!own.problem.empty()) {
+        leaveOut(ticker.empty() ? name : ticker, own.problem);
+        continue;
+      }
+      BacktestSettings mine = settings;
+      mine.epsRank = o.eps.value_or(sl->EpsRank[s]);
+      mine.timeliness = o.timeliness.value_or(sl->Timeliness[s]);
+      test(ticker, own.closes, mine);
+    }
+  } else {
+    settings.epsRank = o.eps.value_or(70);
+    settings.timeliness = o.timeliness.value_or(3);
+    FolderReading reading;
+    reading.stock = [&](FolderStock& stock) { test(stock.ticker, stock.closes, settings); };
+    reading.unreadable = [&](const std::string& file, const std::string& reason) {
+      leaveOut(file, "not read: " + reason);
+    };
+    reading.progress = ProgressLine(ctx);
+    reading.close = close;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return NoFolder(ctx, folder);
+    ReadPriceFolder(folder, reading);
+  }
+  if (trace) trace->Commit();
+  if (pdf) {
+    std::ostringstream tables;
+    pdfTables->Write(tables);
+    pdf->Finish(tables.str());
+  }
+  report.Write(ctx.out);
+  if (readable == 0) {
+    ctx.err << "tarvex backtest: no readable price file in " << folder.string() << "\n";
+    return 2;
+  }
+  return report.LeftOut() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
+  auto o = std::make_shared<BacktestOptions>();
+  CLI::App* sub = app.add_subcommand(
+      "backtest", "Test the buy/sell advice week by week on price files, beside buy-and-hold");
+  sub->add_option("--list", o->list, "Test list 1, 2 or 3's stocks with their EPS ranks and timeliness")
+      ->check(CLI::Range(1, 3).description(""))
+      ->type_name("N");
+  sub->add_option("--prices", o->prices,
+                  "Folder of the price files (default: the data folder); alone, every file there")
+      ->type_name("FOLDER");
+  const auto date = CLI::Validator(
+      [](std::string& text) {
+        return TypedCalendarDay(text) ? std::string() : "not a date (MM/DD/YYYY or YYYY-MM-DD)";
+      },
+      "");
+  sub->add_option("--from", o->from, "First week tested (the weeks before warm up)")
+      ->check(date)
+      ->type_name("DATE");
+  sub->add_option("--to", o->to, "Last week tested")->check(date)->type_name("DATE");
+  sub->add_option("--eps", o->eps, "EPS rank for every stock (default 70, or the list's)")
+      ->check(CLI::Range(1, 99).description(""))
+      ->type_name("R");
+  sub->add_option("--timeliness", o->timeliness, "Timeliness for every stock (default 3, or the list's)")
+      ->check(CLI::Range(1, 5).description(""))
+      ->type_name("T");
+  sub->add_option("--format", o->format, "text (default) or csv")
+      ->check(CLI::IsMember({"text", "csv"}).description(""))
+      ->type_name("FORMAT");
+  sub->add_option("--cost", o->costPercent, "Cost of each buy and each sell, in percent (default 0)")
+      ->check(CLI::Range(0.0, 100.0).description(""))
+      ->type_name("PERCENT");
+  sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one");
+  sub->add_option("--trace", o->trace, "Write every tested week as CSV to FILE")->type_name("FILE");
+  sub->add_option("-o,--output", o->pdf,
+                  "Write the report as PDF: a chart per stock, then the tables")
+      ->type_name("FILE.pdf");
+  sub->callback([o, &chosen] {
+    if (o->pdf) {
+      std::string ext = std::filesystem::path(*o->pdf).extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ext != ".pdf") throw CLI::ValidationError("--output", "the report is a .pdf file");
+    }
+    chosen = [o](const CommandContext& ctx) { return RunBacktest(*o, ctx); };
+  });
+}
+
+}  // namespace tarvex

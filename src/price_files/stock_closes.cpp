@@ -1,0 +1,74 @@
+#include "price_files/stock_closes.h"
+
+#include "base/failure.h"
+#include "price_files/csv_import.h"
+#include "price_files/price_file.h"
+#include "price_files/price_file_name.h"
+#include "price_files/weekly_closes.h"
+#include "store/typed_date.h"
+
+namespace tarvex {
+
+std::optional<CalendarDay> TypedCalendarDay(const std::string& text) {
+  for (DateForm form : {DateForm::MonthFirst, DateForm::Iso, DateForm::Compact}) {
+    if (const auto day = ParseDay(text, form)) return day;
+  }
+  return std::nullopt;
+}
+
+std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem::path& path) {
+  PriceLineReader lines = PriceLineReader::Open(path);
+  PriceFile file(lines, [&sl](const std::string& line) { return ReadTypedDate(sl, line).date; });
+  file.FindFirstDataLine();
+  file.AnalyseFormat();
+  std::vector<DailyClose> closes;
+  const auto keep = [&closes](float date, float price) {
+    const std::optional<CalendarDay> day = DayOf(date);
+    if (day && price > 0) closes.push_back({*day, price});
+  };
+  keep(file.FirstDate(), file.Price());
+  while (!file.AtEnd()) {
+    const float date = file.NextLine();
+    keep(date, file.Price());
+  }
+  SortByDayKeepingLast(closes);
+  return closes;
+}
+
+StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& folder,
+                             const std::string& stockName, CloseColumn close) {
+  StockCloses src;
+  const std::optional<std::string> ticker = TickerOf(stockName);
+  if (!ticker || ticker->empty()) {
+    src.problem = "no ticker in the name";
+    return src;
+  }
+  std::filesystem::path path;
+  try {
+    path = LocatePriceFile(folder, "", stockName);
+  } catch (const RunFailure&) {
+    src.problem = "no file " + *ticker + ".DAT or " + *ticker + ".CSV";
+    return src;
+  }
+  src.file = path.filename().string();
+  try {
+    if (IsCsvFile(path)) {
+      const CsvPrices prices = ReadCsvPriceFile(path, close);
+      const std::vector<DailyClose>* closes = ClosesOf(prices, *ticker, true);
+      if (!closes) {
+        src.problem = "no rows for " + *ticker;
+        return src;
+      }
+      src.closes = *closes;
+    } else {
+      src.closes = ReadDatCloses(sl, path);
+    }
+  } catch (const RunFailure& e) {
+    src.problem = std::string("file not read: ") + e.what();
+    return src;
+  }
+  if (src.closes.empty()) src.problem = "no prices in the file";
+  return src;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,36 @@
+// A stock's daily closes read from its price file, and the dates the
+// commands take as typed: shared by the batch import and the backtest.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "price_files/csv_price_file.h"
+#include "store/stock_list.h"
+
+namespace tarvex {
+
+// The day a date typed on the command line names: MM/DD/YY, MM/DD/YYYY,
+// YYYY-MM-DD or YYYYMMDD; no value when it is none of them.
+std::optional<CalendarDay> TypedCalendarDay(const std::string& text);
+
+// The closes of a blank-separated .DAT file, sorted by day; the slashed
+// dates are read as the typed price entry reads them (`sl` gives the days
+// of the months). Throws RunFailure when the file cannot be read.
+std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem::path& path);
+
+// A stock's own price file in a folder, found by the ticker in its name
+// (TICKER.DAT, else TICKER.CSV, without regard to case), and its closes;
+// or why there are none.
+struct StockCloses {
+  std::string file;  // the file's name, "" when there is none
+  std::vector<DailyClose> closes;
+  std::string problem;
+};
+// `close`: which close a CSV file gives.
+StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& folder,
+                             const std::string& stockName, CloseColumn close = CloseColumn::Close);
+
+}  // namespace tarvex
