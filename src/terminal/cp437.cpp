@@ -15,6 +15,9 @@ constexpr std::array<char32_t, 32> kControlGlyphs = {
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
 };
 
+// Eight codes a row, every sixteen headed by the first one's number; kept
+// so by hand, as clang-format would put each code on a line of its own.
+// clang-format off
 constexpr std::array<char32_t, 128> kHighHalf = {
     // 128
     U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
@@ -41,6 +44,7 @@ constexpr std::array<char32_t, 128> kHighHalf = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
+// clang-format on
 
 // Characters that look the same as a code's glyph and are typed in its place.
 constexpr std::array<std::pair<char32_t, std::uint8_t>, 4> kLookAlikes = {{
