@@ -34,8 +34,7 @@ void BM_FormatPattern(benchmark::State& state) {
   const auto prices = Prices();
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        tarvex::FormatPattern("###.##,", prices[i++ % prices.size()]));
+    benchmark::DoNotOptimize(tarvex::FormatPattern("###.##,", prices[i++ % prices.size()]));
   }
 }
 BENCHMARK(BM_FormatPattern);

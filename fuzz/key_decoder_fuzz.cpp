@@ -19,12 +19,30 @@ using namespace tarvex;
 using namespace tarvex::fuzzing;
 
 bool KnownKey(const Key& key) {
-  static const std::set<int> scanCodes = {
-      scan::kShiftTab, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, scan::kHome, scan::kUp,
-      scan::kPageUp, scan::kLeft, scan::kRight, scan::kEnd, scan::kDown, scan::kPageDown,
-      scan::kInsert, scan::kDelete};
+  static const std::set<int> scanCodes = {scan::kShiftTab,
+                                          59,
+                                          60,
+                                          61,
+                                          62,
+                                          63,
+                                          64,
+                                          65,
+                                          66,
+                                          67,
+                                          68,
+                                          scan::kHome,
+                                          scan::kUp,
+                                          scan::kPageUp,
+                                          scan::kLeft,
+                                          scan::kRight,
+                                          scan::kEnd,
+                                          scan::kDown,
+                                          scan::kPageDown,
+                                          scan::kInsert,
+                                          scan::kDelete};
   if (key.size() == 1) return key[0] != '\0';
-  return key.size() == 2 && key[0] == '\0' && scanCodes.count(static_cast<unsigned char>(key[1])) == 1;
+  return key.size() == 2 && key[0] == '\0' &&
+         scanCodes.count(static_cast<unsigned char>(key[1])) == 1;
 }
 
 void CheckKeys(const std::vector<Key>& keys, std::size_t bytesFed) {

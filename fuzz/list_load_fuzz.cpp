@@ -111,7 +111,8 @@ void CheckRoundTrip(const StockList& store, int list, int offset) {
   FUZZ_CHECK(read.StockCount == written.StockCount);
   FUZZ_CHECK(read.PeriodCount == written.PeriodCount);
   const int periods = static_cast<int>(written.PeriodCount);
-  for (int p = 1; p <= periods; ++p) FUZZ_CHECK(NearNumber(read.PeriodDates[p], written.PeriodDates[p]));
+  for (int p = 1; p <= periods; ++p)
+    FUZZ_CHECK(NearNumber(read.PeriodDates[p], written.PeriodDates[p]));
   for (int slot = offset + 1; slot <= offset + kMaxStocks; ++slot) {
     FUZZ_CHECK(read.StockNames[slot] == written.StockNames[slot]);
     FUZZ_CHECK(NearNumber(read.EpsRank[slot], written.EpsRank[slot]));
@@ -124,7 +125,8 @@ void CheckRoundTrip(const StockList& store, int list, int offset) {
     for (int k = 1; k <= periods; ++k) {
       FUZZ_CHECK(NearNumber(read.IndicatorHistory[k], written.IndicatorHistory[k]));
     }
-    for (int i = 0; i < 4; ++i) FUZZ_CHECK(NearNumber(read.IndicatorState[i], written.IndicatorState[i]));
+    for (int i = 0; i < 4; ++i)
+      FUZZ_CHECK(NearNumber(read.IndicatorState[i], written.IndicatorState[i]));
     FUZZ_CHECK(read.IndicatorState[4] == written.IndicatorState[4]);
   } else {
     FUZZ_CHECK(read.IndicatorHistory == store.IndicatorHistory);

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(reachedCaller == 0);
 
   const StockList& sl = run.rs.list;
-  FUZZ_CHECK(sl.PeriodCount >= 0 && sl.PeriodCount <= 52 && sl.PeriodCount == std::floor(sl.PeriodCount));
+  FUZZ_CHECK(sl.PeriodCount >= 0 && sl.PeriodCount <= 52 &&
+             sl.PeriodCount == std::floor(sl.PeriodCount));
   FUZZ_CHECK(sl.StockCount == 3 || sl.StockCount == 0);
   for (int s = 1; s <= 3; ++s) {
     for (int p = 0; p < kPeriods; ++p) FUZZ_CHECK(std::isfinite(sl.PriceTable[s][p]));

@@ -9,11 +9,11 @@
 //
 // With --strace, each phase is run again for a few keys under strace -c to
 // count the system calls per key.
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -315,11 +315,11 @@ Phase MakePhase(const std::string& name, std::vector<KeyStats> keys) {
 
 void PrintLine(const KeyStats& k, double vimCpu) {
   const double n = static_cast<double>(std::max<std::size_t>(1, k.Count()));
-  std::printf("  %-22s %5zu keys  CPU %7.1f us (median %7.1f)  %6.0f bytes  %5.2f writes  "
-              "%5.2f invol.",
-              k.label.c_str(), k.Count(), k.MeanCpu(), k.MedianCpu(),
-              static_cast<double>(k.bytes) / n, static_cast<double>(k.writes) / n,
-              static_cast<double>(k.involuntary) / n);
+  std::printf(
+      "  %-22s %5zu keys  CPU %7.1f us (median %7.1f)  %6.0f bytes  %5.2f writes  "
+      "%5.2f invol.",
+      k.label.c_str(), k.Count(), k.MeanCpu(), k.MedianCpu(), static_cast<double>(k.bytes) / n,
+      static_cast<double>(k.writes) / n, static_cast<double>(k.involuntary) / n);
   if (vimCpu > 0) std::printf("  %5.2fx vim", k.MeanCpu() / vimCpu);
   std::printf("\n");
 }
@@ -394,21 +394,20 @@ int main(int argc, char** argv) {
     child.Settle(100);
 
     const std::vector<Step> menu = {{"8", "list selection"}, {enter, "main menu"}};
-    phases.push_back(MakePhase("main menu round trip (8, ENTER)",
-                               RunKeys(child, menu, opt.keys, opt.paceMs)));
+    phases.push_back(
+        MakePhase("main menu round trip (8, ENTER)", RunKeys(child, menu, opt.keys, opt.paceMs)));
     phases.back().syscalls = CountSyscalls(opt, child, menu, opt.straceKeys, dir);
 
     child.Send("3");
     child.WaitFor("ENTER # TO BE GRAPHED");
     child.Settle(100);
-    const std::vector<Step> graph = {
-        {"1", "echo"}, {enter, "graph"}, {enter, "stock selection"}};
+    const std::vector<Step> graph = {{"1", "echo"}, {enter, "graph"}, {enter, "stock selection"}};
     phases.push_back(MakePhase("performance graph (1, ENTER, ENTER)",
                                RunKeys(child, graph, opt.keys / 3 * 3, opt.paceMs)));
     phases.back().syscalls = CountSyscalls(opt, child, graph, opt.straceKeys, dir);
 
     const std::vector<Step> typing = {
-        {"1", "character"}, {"2", "character"}, {"3", "character"}, {"4", "character"},
+        {"1", "character"},    {"2", "character"},    {"3", "character"},    {"4", "character"},
         {"\x7f", "backspace"}, {"\x7f", "backspace"}, {"\x7f", "backspace"}, {"\x7f", "backspace"}};
     phases.push_back(MakePhase("typing at a prompt (4 characters, 4 backspaces)",
                                RunKeys(child, typing, opt.keys / 8 * 8, opt.paceMs)));
@@ -444,9 +443,10 @@ int main(int argc, char** argv) {
   }
 
   const double vimCpu = vimPhase.all.MeanCpu();
-  std::printf("Keys %d ms apart on an 80x25 pseudo-terminal; CPU, bytes, write() calls and "
-              "involuntary context switches per key.\n\n",
-              opt.paceMs);
+  std::printf(
+      "Keys %d ms apart on an 80x25 pseudo-terminal; CPU, bytes, write() calls and "
+      "involuntary context switches per key.\n\n",
+      opt.paceMs);
   std::printf("tarvex start: first byte after %.1f ms, the title box after %.1f ms\n\n", firstByte,
               titleBox);
   std::printf("%s\n", vimPhase.name.c_str());

@@ -18,8 +18,8 @@ void WriteAnalysisCsv(StockList sl, const CsvNaming& naming, std::ostream& out) 
       AnalyseStock(sl, ar, s);
     } catch (const RunFailure& e) {
       throw RunFailure("list " + std::to_string(naming.list) + ", stock " + std::to_string(s) +
-                       " (" + Utf8Text(name, naming.glyphOf) + "): the analysis failed: " +
-                       e.what());
+                       " (" + Utf8Text(name, naming.glyphOf) +
+                       "): the analysis failed: " + e.what());
     }
     out << naming.list << ',' << s << ',' << CsvField(Utf8Text(name, naming.glyphOf)) << ','
         << CsvField(Utf8Text(naming.tickerOf(name), naming.glyphOf)) << ',';

@@ -149,10 +149,9 @@ void PrintoutOfAllLists(RunState& rs) {
 }  // namespace
 
 void BuySellAnalysis(RunState& rs) {
-  static const MenuScreen kAnalysisMenu{
-      {{12, 20, "1) Analysis of present data list to Screen"},
-       {13, 20, "2) Analysis of all data lists with Print out"}},
-      {16, 23, "ENTER NUMBER OF DESIRED ANALYSIS: "}};
+  static const MenuScreen kAnalysisMenu{{{12, 20, "1) Analysis of present data list to Screen"},
+                                         {13, 20, "2) Analysis of all data lists with Print out"}},
+                                        {16, 23, "ENTER NUMBER OF DESIRED ANALYSIS: "}};
   rs.con.ClearScreen();
   const float choice = TextToNumber(AskMenuScreen(rs, kAnalysisMenu));
   if (choice == 1) {

@@ -65,7 +65,8 @@ float AskNext(Console& con, const char* prompt, float least) {
 
 void ShowUpdateScreen(RunState& rs) {
   static const MenuScreen kUpdateScreen{
-      {{2, 25, "UPDATE STOCK MARKET INDICATORS"}, {5, 25, "ENTER 0 TO SHOW PREVIOUS ANALYSIS"}}, {}};
+      {{2, 25, "UPDATE STOCK MARKET INDICATORS"}, {5, 25, "ENTER 0 TO SHOW PREVIOUS ANALYSIS"}},
+      {}};
   rs.con.SetColour(7, 0);
   rs.con.ClearScreen();
   // The figures are asked for in the window, each at its own place.

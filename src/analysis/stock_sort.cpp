@@ -29,8 +29,7 @@ constexpr const char* kPeriodsDifferText = "LISTS HAVE DIFFERENT DATES - NOT SOR
 enum class SortChoice { None, CurrentList, AllLists };
 
 const MenuScreen kSortMenu{
-    {{12, 28, "1) SORT PRESENT DATA LIST"},
-     {13, 28, "2) SORT ALL DATA LISTS"}},
+    {{12, 28, "1) SORT PRESENT DATA LIST"}, {13, 28, "2) SORT ALL DATA LISTS"}},
     {16, 30, "ENTER DESIRED NUMBER: "}};
 
 SortChoice AskSortChoice(RunState& rs) {

@@ -22,11 +22,16 @@ namespace tarvex {
 namespace {
 
 const char* const kMenuLines[] = {
-    "0 - UPDATE MARKET INDICATORS", "1 - ADD,DELETE-EDIT MENU",
-    "2 - UPDATE STOCK PRICES",      "3 - GRAPH STOCK PERFORMANCE",
-    "4 - HIGH - LOW - LAST",        "5 - BUY/SELL ANALYSIS",
-    "6 - SORT STOCKS",              "7 - PRINT PRICE HISTORY",
-    "8 - SWITCH/PRINT STOCK LIST",  "9 - ENTER/UPDATE EPS & TIMELINESS",
+    "0 - UPDATE MARKET INDICATORS",
+    "1 - ADD,DELETE-EDIT MENU",
+    "2 - UPDATE STOCK PRICES",
+    "3 - GRAPH STOCK PERFORMANCE",
+    "4 - HIGH - LOW - LAST",
+    "5 - BUY/SELL ANALYSIS",
+    "6 - SORT STOCKS",
+    "7 - PRINT PRICE HISTORY",
+    "8 - SWITCH/PRINT STOCK LIST",
+    "9 - ENTER/UPDATE EPS & TIMELINESS",
 };
 
 void RunChoice(RunState& rs, FeatureStates& features, char digit) {

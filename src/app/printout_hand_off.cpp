@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/conversions.h"
 #include "devices/printer_command.h"
 #include "devices/spool_pages.h"
-#include "base/conversions.h"
 
 namespace tarvex {
 

@@ -89,9 +89,7 @@ void AheadReturns::Merge(const AheadReturns& other) {
 
 double AheadReturns::Mean(int h) const { return samples_[h] ? sum_[h] / samples_[h] : 0; }
 
-double AheadReturns::UpShare(int h) const {
-  return samples_[h] ? double(up_[h]) / samples_[h] : 0;
-}
+double AheadReturns::UpShare(int h) const { return samples_[h] ? double(up_[h]) / samples_[h] : 0; }
 
 double AheadReturns::Median(int h) const {
   const long long n = samples_[h];
@@ -149,8 +147,8 @@ std::optional<StockBacktest> RunStockBacktest(const std::string& ticker,
     epsRank = advice.epsRank;
     timeliness = advice.timeliness;
     if (t < t0) continue;
-    weeks.push_back(
-        {weekly[t].day, weekly[t].close, advice.action, advice.projectionMark, advice.projectedPrice, 0});
+    weeks.push_back({weekly[t].day, weekly[t].close, advice.action, advice.projectionMark,
+                     advice.projectedPrice, 0});
   }
   const std::vector<DailyClose> tested(weekly.begin() + t0, weekly.begin() + t1 + 1);
   return AccountWeeks(ticker, tested, std::move(weeks), settings.cost);
@@ -200,7 +198,8 @@ StockBacktest AccountWeeks(const std::string& ticker, const std::vector<DailyClo
         entry = k;
         ++f.trades;
       } else if (entry >= 0) {
-        const double r = weekly[k].close / static_cast<double>(weekly[entry].close) * keep * keep - 1;
+        const double r =
+            weekly[k].close / static_cast<double>(weekly[entry].close) * keep * keep - 1;
         ++f.closedTrades;
         if (r > 0) ++f.wonTrades;
         f.sumTradeReturn += r;
@@ -225,7 +224,8 @@ StockBacktest AccountWeeks(const std::string& ticker, const std::vector<DailyClo
     }
     for (int h = 0; h < 3; ++h) {
       if (t + kAheadWeeks[h] > last) continue;
-      const double ret = weekly[t + kAheadWeeks[h]].close / static_cast<double>(weekly[t].close) - 1;
+      const double ret =
+          weekly[t + kAheadWeeks[h]].close / static_cast<double>(weekly[t].close) - 1;
       if (row >= 0) f.advice[row].Add(h, ret);
       f.advice[kAllWeeksRow].Add(h, ret);
     }

@@ -76,10 +76,10 @@ struct BacktestFigures {
   std::string ticker;
   CalendarDay firstWeek = 0;
   CalendarDay lastWeek = 0;
-  int weeks = 0;          // tested weeks
-  int trades = 0;         // buys, the one still open at the end among them
+  int weeks = 0;   // tested weeks
+  int trades = 0;  // buys, the one still open at the end among them
   int closedTrades = 0;
-  int wonTrades = 0;      // closed trades that gained (after costs)
+  int wonTrades = 0;  // closed trades that gained (after costs)
   double sumTradeReturn = 0;
   double sumTradeWeeks = 0;
   int inMarketWeeks = 0;  // weeks (close to close) holding the stock

@@ -42,7 +42,8 @@ std::string Left(const std::string& text, std::size_t width) {
 std::string TextRow(const BacktestFigures& f) {
   const bool closed = f.closedTrades > 0;
   const bool own = f.ticker.size() > 5;
-  return (own ? f.ticker + "\n" : "") + Left(own ? "" : f.ticker, 6) + Right(std::to_string(f.weeks), 6) + Right(std::to_string(f.trades), 7) +
+  return (own ? f.ticker + "\n" : "") + Left(own ? "" : f.ticker, 6) +
+         Right(std::to_string(f.weeks), 6) + Right(std::to_string(f.trades), 7) +
          Right(closed ? Share(f.WonShare()) : "-", 5) +
          Right(closed ? Percent(f.MeanTradeReturn()) : "-", 7) +
          Right(closed ? Format("%.1f", f.MeanTradeWeeks()) : "-", 5) +

@@ -39,7 +39,7 @@ std::optional<ScanRow> ScanStock(const std::string& ticker, const std::vector<Da
   }
   try {
     const StockAdvice a = AdviseStock({window, 70, 3}, {}, words);
-    return ScanRow{ticker,  weekly.back().day,         weekly.back().close, a.action,
+    return ScanRow{ticker,      weekly.back().day,       weekly.back().close, a.action,
                    a.meanPrice, a.carried.strengthRatio, a.projectionMark,    a.projectedPrice};
   } catch (const RunFailure& e) {
     why = std::string("the analysis failed: ") + e.what();

@@ -66,8 +66,7 @@ void AppendPlainForm(std::string& out, double x) {
   } else if (exponent >= -2) {
     fixed = true;  // 0.01 or more
   } else {
-    const int placesAfterPoint =
-        static_cast<int>(value.digits.size()) - value.point;
+    const int placesAfterPoint = static_cast<int>(value.digits.size()) - value.point;
     fixed = placesAfterPoint <= kSignificantDigits;
   }
   if (fixed) {
@@ -225,8 +224,8 @@ NumberDigits ReadNumberDigits(std::string_view s) {
   const std::size_t firstNonZero = mantissa.find_first_not_of('0');
   if (firstNonZero == std::string::npos) return out;  // no digit, or zero
   out.significant = mantissa.substr(firstNonZero);
-  out.magnitude = static_cast<long long>(wholeDigits) - static_cast<long long>(firstNonZero) +
-                  exponent;
+  out.magnitude =
+      static_cast<long long>(wholeDigits) - static_cast<long long>(firstNonZero) + exponent;
   return out;
 }
 
@@ -249,8 +248,7 @@ float TextToNumber(std::string_view s) {
 
   const std::string clean = ScientificText(d);
   float result = 0.0f;
-  const auto [end, error] =
-      std::from_chars(clean.data(), clean.data() + clean.size(), result);
+  const auto [end, error] = std::from_chars(clean.data(), clean.data() + clean.size(), result);
   (void)end;
   if (error == std::errc::result_out_of_range) {
     if (d.magnitude >= 38) throw RunFailure("Overflow");

@@ -54,8 +54,7 @@ void StripTrailingZeros(std::string& digits) {
 // the locale's decimal point does not matter.
 ExactDecimal ExactDigitsByPrintf(float magnitude) {
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%.115e",
-                static_cast<double>(magnitude));
+  std::snprintf(buffer, sizeof buffer, "%.115e", static_cast<double>(magnitude));
   ExactDecimal result;
   const char* p = buffer;
   for (; *p != '\0' && *p != 'e'; ++p) {

@@ -1,8 +1,8 @@
 // tarvex backtest: the buy/sell advice tested week by week on the price
 // files of a list's stocks or of a whole folder, beside buy-and-hold.
-#include <sstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "backtest/backtest.h"
 #include "backtest/backtest_pdf.h"
@@ -156,7 +156,8 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<BacktestOptions>();
   CLI::App* sub = app.add_subcommand(
       "backtest", "Test the buy/sell advice week by week on price files, beside buy-and-hold");
-  sub->add_option("--list", o->list, "Test list 1, 2 or 3's stocks with their EPS ranks and timeliness")
+  sub->add_option("--list", o->list,
+                  "Test list 1, 2 or 3's stocks with their EPS ranks and timeliness")
       ->check(CLI::Range(1, 3).description(""))
       ->type_name("N");
   sub->add_option("--prices", o->prices,
@@ -174,13 +175,15 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
   sub->add_option("--eps", o->eps, "EPS rank for every stock (default 70, or the list's)")
       ->check(CLI::Range(1, 99).description(""))
       ->type_name("R");
-  sub->add_option("--timeliness", o->timeliness, "Timeliness for every stock (default 3, or the list's)")
+  sub->add_option("--timeliness", o->timeliness,
+                  "Timeliness for every stock (default 3, or the list's)")
       ->check(CLI::Range(1, 5).description(""))
       ->type_name("T");
   sub->add_option("--format", o->format, "text (default) or csv")
       ->check(CLI::IsMember({"text", "csv"}).description(""))
       ->type_name("FORMAT");
-  sub->add_option("--cost", o->costPercent, "Cost of each buy and each sell, in percent (default 0)")
+  sub->add_option("--cost", o->costPercent,
+                  "Cost of each buy and each sell, in percent (default 0)")
       ->check(CLI::Range(0.0, 100.0).description(""))
       ->type_name("PERCENT");
   sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one");

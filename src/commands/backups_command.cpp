@@ -12,7 +12,7 @@ namespace tarvex {
 namespace {
 
 const char* KindText(const std::string& kind) {
-  if (kind == "undo") return "undo   ";   // what tarvex undo puts back
+  if (kind == "undo") return "undo   ";  // what tarvex undo puts back
   if (kind == "damaged") return "damaged";
   return "daily  ";
 }

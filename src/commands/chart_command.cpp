@@ -1,13 +1,13 @@
 // tarvex chart: a stock's prices (or every stock's) as a line chart image.
 #include <memory>
 
-#include "store/analysis_results.h"
 #include "advice/buy_sell_engine.h"
+#include "base/conversions.h"
+#include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
 #include "reports/stock_chart_image.h"
-#include "base/conversions.h"
-#include "base/failure.h"
+#include "store/analysis_results.h"
 #include "store/list_csv.h"
 
 namespace tarvex {
@@ -24,8 +24,8 @@ struct ChartOptions {
 StockChart ChartOf(const StockList& sl, const AnalysisResults& ar, int list, int slot,
                    const GlyphTable& glyphOf) {
   StockChart c;
-  c.title = Utf8Text(sl.StockNames[slot], glyphOf) + "  (list " + std::to_string(list) + ", stock " +
-            std::to_string(slot) + ")";
+  c.title = Utf8Text(sl.StockNames[slot], glyphOf) + "  (list " + std::to_string(list) +
+            ", stock " + std::to_string(slot) + ")";
   const int periods = RoundToWhole(sl.PeriodCount);
   for (int p = 1; p <= periods && p <= kMaxPeriods; ++p) {
     const std::string date = IsoDate(sl.PeriodDates[p]);
@@ -77,14 +77,18 @@ int RunChart(const ChartOptions& o, const CommandContext& ctx) {
 
 void AddChartCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<ChartOptions>();
-  CLI::App* sub = app.add_subcommand("chart", "Draw a stock's prices as a line chart (PNG, SVG or PDF)");
-  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")->check(CLI::Range(1, 3).description(""))->type_name("N");
+  CLI::App* sub =
+      app.add_subcommand("chart", "Draw a stock's prices as a line chart (PNG, SVG or PDF)");
+  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")
+      ->check(CLI::Range(1, 3).description(""))
+      ->type_name("N");
   auto* stock = sub->add_option("--stock", o->stock, "Stock number K in the list")->type_name("K");
   auto* all = sub->add_flag("--all", o->all, "Every stock of the list, a page each (PDF only)");
   stock->excludes(all);
-  sub->add_option("-o,--output", o->output,
-                  "Image file; its extension .png, .svg or .pdf chooses the kind (default chart.png, "
-                  "chart.pdf with --all)")
+  sub->add_option(
+         "-o,--output", o->output,
+         "Image file; its extension .png, .svg or .pdf chooses the kind (default chart.png, "
+         "chart.pdf with --all)")
       ->type_name("FILE");
   sub->callback([o, &chosen] {
     if (!o->all && o->stock == 0) throw CLI::RequiredError("--stock or --all");

@@ -17,18 +17,12 @@ namespace {
 
 // Every command of the command line, in the order --help lists them.
 constexpr void (*kCommands[])(CLI::App&, CommandRun&) = {
-    AddImportCommand,
-    AddExportCommand,
-    AddPrintCommand,
-    AddChartCommand,
-    AddUndoCommand,
-    AddBackupsCommand,
-    AddRestoreCommand,
-    AddBacktestCommand,
-    AddScanCommand,
+    AddImportCommand,  AddExportCommand,  AddPrintCommand,    AddChartCommand, AddUndoCommand,
+    AddBackupsCommand, AddRestoreCommand, AddBacktestCommand, AddScanCommand,
 };
 
-constexpr const char* kUsageHint = "Usage: tarvex [-C DIR] [COMMAND] [OPTIONS]  (tarvex --help for more)";
+constexpr const char* kUsageHint =
+    "Usage: tarvex [-C DIR] [COMMAND] [OPTIONS]  (tarvex --help for more)";
 
 constexpr const char* kFooter = R"(
 Without a command the full-screen program starts.
@@ -77,7 +71,8 @@ CommandLineResult RunCommandLine(int argc, const char* const* argv, const Comman
   app.get_formatter()->label("SUBCOMMANDS", "COMMANDS");
   app.get_formatter()->label("Subcommands", "Commands");
   std::optional<std::string> dirOption;
-  app.add_option("-C,--dir", dirOption, "Data folder: the list files, the printer spool, price files")
+  app.add_option("-C,--dir", dirOption,
+                 "Data folder: the list files, the printer spool, price files")
       ->type_name("DIR");
   bool noColor = false;
   app.add_flag("--no-color", noColor,
@@ -110,8 +105,8 @@ CommandLineResult RunCommandLine(int argc, const char* const* argv, const Comman
   }
   // A folder that may not be read and entered cannot be worked in at all.
   if (::faccessat(AT_FDCWD, dir.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
-    env.err << "tarvex: cannot use the data folder " << dir.string() << ": "
-            << std::strerror(errno) << "\n"
+    env.err << "tarvex: cannot use the data folder " << dir.string() << ": " << std::strerror(errno)
+            << "\n"
             << kUsageHint << "\n";
     return {kExitUsage, {}};
   }

@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "advice/analysis_csv.h"
+#include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
-#include "price_files/price_file_name.h"
-#include "base/failure.h"
 #include "devices/output_file.h"
+#include "price_files/price_file_name.h"
 #include "store/list_csv.h"
 
 namespace tarvex {
@@ -59,12 +59,16 @@ int RunExport(const ExportOptions& o, const CommandContext& ctx) {
 
 void AddExportCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<ExportOptions>();
-  CLI::App* sub = app.add_subcommand("export", "Write a list as CSV (or its analysis, or the indicator readings)");
-  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")->check(CLI::Range(1, 3).description(""))->type_name("N");
-  auto* format = sub->add_option("--format", o->format,
-                  "csv: a row per stock and period; wide: a row per stock, a column per date")
-      ->check(CLI::IsMember({"csv", "wide"}).description(""))
-      ->type_name("csv|wide");
+  CLI::App* sub = app.add_subcommand(
+      "export", "Write a list as CSV (or its analysis, or the indicator readings)");
+  sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")
+      ->check(CLI::Range(1, 3).description(""))
+      ->type_name("N");
+  auto* format =
+      sub->add_option("--format", o->format,
+                      "csv: a row per stock and period; wide: a row per stock, a column per date")
+          ->check(CLI::IsMember({"csv", "wide"}).description(""))
+          ->type_name("csv|wide");
   auto* analysis = sub->add_flag("--analysis", o->analysis, "The buy/sell analysis of the list");
   auto* indicators =
       sub->add_flag("--indicators", o->indicators, "The bull/bear readings (kept with list 1)");

@@ -22,8 +22,8 @@ void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int lis
 
 void CheckPricesForCommand(const StockList& sl, int list, const GlyphTable& glyphOf) {
   if (const std::optional<BadPrice> bad = FindBadPrice(sl)) {
-    throw RunFailure("list " + std::to_string(list) + " (" + ListFileName(sl.CurrentList) +
-                     "), " + BadPriceText(sl, *bad, Utf8Text(sl.StockNames[bad->slot], glyphOf)) +
+    throw RunFailure("list " + std::to_string(list) + " (" + ListFileName(sl.CurrentList) + "), " +
+                     BadPriceText(sl, *bad, Utf8Text(sl.StockNames[bad->slot], glyphOf)) +
                      "; nothing written");
   }
 }

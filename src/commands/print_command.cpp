@@ -2,10 +2,10 @@
 // time.
 #include <memory>
 
+#include "base/failure.h"
 #include "commands/commands.h"
 #include "devices/spool_file.h"
 #include "devices/spool_pdf.h"
-#include "base/failure.h"
 
 namespace tarvex {
 
@@ -17,7 +17,8 @@ struct PrintOptions {
 };
 
 int RunPrint(const PrintOptions& o, const CommandContext& ctx) {
-  const std::filesystem::path spool = o.spool.empty() ? ctx.dir / "LPT1.PRN" : std::filesystem::path(o.spool);
+  const std::filesystem::path spool =
+      o.spool.empty() ? ctx.dir / "LPT1.PRN" : std::filesystem::path(o.spool);
   // The pages are counted before anything is written: a spool of paper
   // movement only, or of too many pages, leaves no PDF behind.
   const std::size_t count = CountSpoolPages(spool);
@@ -49,13 +50,14 @@ int RunPrint(const PrintOptions& o, const CommandContext& ctx) {
 void AddPrintCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<PrintOptions>();
   CLI::App* sub = app.add_subcommand("print", "Render the printer spool (or SPOOL) as PDF pages");
-  sub->add_option("--pdf", o->pdf, "Write the pages to FILE (- for standard output; default: the spool's name with .pdf)")
+  sub->add_option(
+         "--pdf", o->pdf,
+         "Write the pages to FILE (- for standard output; default: the spool's name with .pdf)")
       ->type_name("FILE");
   sub->add_option("spool", o->spool, "Spool file (default: LPT1.PRN in the data folder)")
       ->type_name("SPOOL");
-  sub->callback([o, &chosen] {
-    chosen = [o](const CommandContext& ctx) { return RunPrint(*o, ctx); };
-  });
+  sub->callback(
+      [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunPrint(*o, ctx); }; });
 }
 
 }  // namespace tarvex

@@ -61,9 +61,8 @@ void AddRestoreCommand(CLI::App& app, CommandRun& chosen) {
                   "The file to put back, e.g. DATA1-2026-12-20.LIS (looked for in backups/ too)")
       ->required();
   AddWaitOption(*sub, o->wait);
-  sub->callback([o, &chosen] {
-    chosen = [o](const CommandContext& ctx) { return RunRestore(*o, ctx); };
-  });
+  sub->callback(
+      [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunRestore(*o, ctx); }; });
 }
 
 }  // namespace tarvex

@@ -99,8 +99,8 @@ int RunScan(const ScanOptions& o, const CommandContext& ctx) {
 
 void AddScanCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<ScanOptions>();
-  CLI::App* sub = app.add_subcommand(
-      "scan", "Every price file's advice for its latest week, strongest first");
+  CLI::App* sub =
+      app.add_subcommand("scan", "Every price file's advice for its latest week, strongest first");
   sub->add_option("--prices", o->prices, "Folder of the price files (default: the data folder)")
       ->type_name("FOLDER");
   sub->add_option("--action", o->actions,
@@ -117,9 +117,8 @@ void AddScanCommand(CLI::App& app, CommandRun& chosen) {
   sub->add_option("--format", o->format, "text (default) or csv")
       ->check(CLI::IsMember({"text", "csv"}).description(""))
       ->type_name("FORMAT");
-  sub->callback([o, &chosen] {
-    chosen = [o](const CommandContext& ctx) { return RunScan(*o, ctx); };
-  });
+  sub->callback(
+      [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunScan(*o, ctx); }; });
 }
 
 }  // namespace tarvex

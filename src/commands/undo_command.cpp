@@ -16,8 +16,8 @@ int RunUndo(int list, double wait, const CommandContext& ctx) {
     const FolderLock lock = HoldForWriting(ctx, "tarvex undo", wait);
     const std::vector<ListPutBack> done = UndoLastSave(ctx.dir, list);
     for (const ListPutBack& p : done) {
-      ctx.out << ListFileName(p.list) << " put back as before its last save: "
-              << SummaryText(p.now) << "\n";
+      ctx.out << ListFileName(p.list) << " put back as before its last save: " << SummaryText(p.now)
+              << "\n";
     }
     if (done.size() > 1) ctx.out << "The lists were saved together; they are put back together.\n";
     ctx.out << "tarvex undo again puts back what was undone.\n";
@@ -35,8 +35,8 @@ int RunUndo(int list, double wait, const CommandContext& ctx) {
 void AddUndoCommand(CLI::App& app, CommandRun& chosen) {
   auto list = std::make_shared<int>(1);
   auto wait = std::make_shared<double>(0);
-  CLI::App* sub = app.add_subcommand(
-      "undo", "Put a list back as it was before its last save (again: redo)");
+  CLI::App* sub =
+      app.add_subcommand("undo", "Put a list back as it was before its last save (again: redo)");
   sub->add_option("--list", *list, "List 1, 2 or 3 (default 1)")
       ->check(CLI::Range(1, 3).description(""))
       ->type_name("N");

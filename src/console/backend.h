@@ -21,8 +21,8 @@ using Key = std::string;
 inline const Key kKeyEnter = "\r";
 inline const Key kKeyEscape = "\x1b";
 inline const Key kKeyBackspace = "\b";
-inline const Key kKeyF1 = std::string("\0;", 2);   // scan code 59
-inline const Key kKeyF2 = std::string("\0<", 2);   // scan code 60
+inline const Key kKeyF1 = std::string("\0;", 2);  // scan code 59
+inline const Key kKeyF2 = std::string("\0<", 2);  // scan code 60
 
 class Backend {
  public:

@@ -68,9 +68,8 @@ void DrawRect(Console& con, const Rect& r, int style, const std::string& title, 
 
 }  // namespace
 
-void DrawWindow(Console& con, int top, int left, int bottom, int right, int style,
-                int foreground, int background, int explode, int shadow,
-                const std::string& title) {
+void DrawWindow(Console& con, int top, int left, int bottom, int right, int style, int foreground,
+                int background, int explode, int shadow, const std::string& title) {
   con.SetColour(foreground, background);
   const Rect final{top, left, bottom, right};
 

@@ -15,8 +15,7 @@ namespace tarvex {
 // A non-zero explode grows the box from its centre, one frame per step;
 // a non-zero shadow lays a blank block behind a box that does not explode.
 // Returns with the colour set to 7 on 0.
-void DrawWindow(Console& con, int top, int left, int bottom, int right, int style,
-                int foreground, int background, int explode, int shadow,
-                const std::string& title);
+void DrawWindow(Console& con, int top, int left, int bottom, int right, int style, int foreground,
+                int background, int explode, int shadow, const std::string& title);
 
 }  // namespace tarvex

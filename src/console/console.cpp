@@ -15,7 +15,8 @@ Console::Console(Backend& backend) : backend_(backend) {}
 void Console::ClearScreen() {
   CheckEvents();
   for (auto& row : screen_.cells) {
-    for (Cell& c : row) c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    for (Cell& c : row)
+      c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
   }
   screen_.row = 1;
   screen_.column = 1;

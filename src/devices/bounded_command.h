@@ -34,7 +34,8 @@ using CommandWait = std::function<int(pollfd* fds, std::size_t count,
                                       std::chrono::steady_clock::time_point deadline)>;
 
 // The wait of a program without a terminal: poll() on `fds` alone.
-int PlainCommandWait(pollfd* fds, std::size_t count, std::chrono::steady_clock::time_point deadline);
+int PlainCommandWait(pollfd* fds, std::size_t count,
+                     std::chrono::steady_clock::time_point deadline);
 
 constexpr std::chrono::seconds kDefaultCommandTimeout{60};
 

@@ -22,7 +22,8 @@ cairo_status_t CairoOutput::Write(void* closure, const unsigned char* data, unsi
 void CairoOutput::Check(cairo_status_t status) const {
   if (failure_) std::rethrow_exception(failure_);
   if (status != CAIRO_STATUS_SUCCESS) {
-    throw RunFailure("cannot write " + out_.Name().string() + ": " + cairo_status_to_string(status));
+    throw RunFailure("cannot write " + out_.Name().string() + ": " +
+                     cairo_status_to_string(status));
   }
 }
 

@@ -32,7 +32,8 @@ int HoldTemp(const std::filesystem::path& path) {
   if (text.size() >= PATH_MAX) return -1;
   for (int i = 0; i < 4; ++i) {
     bool expected = false;
-    if (g_temps[i].used.load() || !g_temps[i].used.compare_exchange_strong(expected, true)) continue;
+    if (g_temps[i].used.load() || !g_temps[i].used.compare_exchange_strong(expected, true))
+      continue;
     // A free slot's path is empty: its first byte goes in last, so that a
     // handler never reads half a path.
     std::memcpy(g_temps[i].path + 1, text.c_str() + 1, text.size());
@@ -56,7 +57,8 @@ void ReleaseTemp(int slot) {
 std::filesystem::path LinkTarget(const std::filesystem::path& path) {
   std::filesystem::path target = TextFileWriter::FinalTarget(path);
   std::error_code ec;
-  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec));
+  for (int hops = 0;
+       hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec));
        ++hops) {
     const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
     if (ec) break;

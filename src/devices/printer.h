@@ -62,7 +62,7 @@ class Printer : public PrintTarget {
   [[noreturn]] void Fail(const std::string& prefix, const std::string& reason);
   std::filesystem::path spool_;
   int fd_ = -1;
-  std::string pending_;  // bytes not yet written to the spool
+  std::string pending_;   // bytes not yet written to the spool
   std::string printout_;  // bytes sent since the last TakePrintout
   std::optional<std::string> failure_;
   int column_ = 1;

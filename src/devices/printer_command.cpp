@@ -15,8 +15,10 @@ std::chrono::milliseconds PrinterTimeoutFromEnvironment(const std::optional<std:
   if (!text || text->empty()) return kDefaultCommandTimeout;
   const auto seconds = CommandTimeoutFromText(*text);
   if (!seconds) {
-    throw RunFailure("TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to 86400, "
-                     "not \"" + *text + "\"");
+    throw RunFailure(
+        "TARVEX_PRINTER_TIMEOUT must be a whole number of seconds from 1 to 86400, "
+        "not \"" +
+        *text + "\"");
   }
   return *seconds;
 }

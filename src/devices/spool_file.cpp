@@ -45,7 +45,8 @@ std::optional<SpoolPage> SpoolFileReader::Next() {
   for (;;) {
     if (auto page = splitter_.Take(unread_)) return page;
     if (left_ == 0 || fd_ < 0) return splitter_.Finish();
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uintmax_t>(left_, buffer_.size()));
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(left_, buffer_.size()));
     const ssize_t n = ::read(fd_, buffer_.data(), want);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw RunFailure("cannot read " + path_.string() + ": " + std::strerror(errno));

@@ -13,11 +13,21 @@ constexpr char kEsc = 27;
 // other ESC command is the escape and one byte.
 bool TakesParameter(char command) {
   switch (command) {
-    case 'x': case '-': case 'W': case '3': case 'A': case 'C': case 'J':
-    case 'l': case 'Q': case '!': case 'w': case 'k': case 'N': case 'U':
-      return true;
-    default:
-      return false;
+    case 'x':
+    case '-':
+    case 'W':
+    case '3':
+    case 'A':
+    case 'C':
+    case 'J':
+    case 'l':
+    case 'Q':
+    case '!':
+    case 'w':
+    case 'k':
+    case 'N':
+    case 'U': return true;
+    default: return false;
   }
 }
 
@@ -45,11 +55,8 @@ bool SpoolPageSplitter::Consume(char c) {
     case Escape::Command:
       escape_ = TakesParameter(c) ? Escape::Parameter : Escape::None;
       return false;
-    case Escape::Parameter:
-      escape_ = Escape::None;
-      return false;
-    case Escape::None:
-      break;
+    case Escape::Parameter: escape_ = Escape::None; return false;
+    case Escape::None: break;
   }
   if (c == kEsc) {
     escape_ = Escape::Command;

@@ -10,12 +10,11 @@ namespace tarvex {
 
 namespace {
 
-const MenuScreen kEditMenu{
-    {{10, 30, "1)  ADD NEW STOCK NAME"},
-     {11, 30, "2)  DELETE STOCK"},
-     {12, 30, "3)  EDIT STOCK NAME"},
-     {13, 30, "4)  EDIT DATES"}},
-    {16, 29, "ENTER DESIRED NUMBER: "}};
+const MenuScreen kEditMenu{{{10, 30, "1)  ADD NEW STOCK NAME"},
+                            {11, 30, "2)  DELETE STOCK"},
+                            {12, 30, "3)  EDIT STOCK NAME"},
+                            {13, 30, "4)  EDIT DATES"}},
+                           {16, 29, "ENTER DESIRED NUMBER: "}};
 
 }  // namespace
 

@@ -27,8 +27,7 @@ constexpr int kRenameRow = 20;
 // message and the name. The read has ended the line, so the cursor row is
 // the one below the name; a name that wrapped takes more rows above it.
 // Returns the row the name began on, where its prompt is written again.
-int RefuseName(RunState& rs, const std::string& message, int replyColumn,
-               const std::string& name) {
+int RefuseName(RunState& rs, const std::string& message, int replyColumn, const std::string& name) {
   Console& con = rs.con;
   const int messageRow = con.CursorRow();
   const int nameRow = messageRow - 1 - (replyColumn - 1 + Length(name)) / kColumns;

@@ -191,9 +191,8 @@ std::vector<StockResult> AddPeriod(StockList& sl, const std::vector<StockSource>
   std::vector<StockResult> results(stocks + 1);
   for (int s = 1; s <= stocks; ++s) results[s] = PriceFor(sources[s], day);
   // A week of nothing is never saved.
-  if (std::none_of(results.begin() + 1, results.end(), [](const StockResult& r) {
-        return r.used.has_value();
-      })) {
+  if (std::none_of(results.begin() + 1, results.end(),
+                   [](const StockResult& r) { return r.used.has_value(); })) {
     throw Refused("no stock got a price for " + DayText(day) + ":" +
                   WhatWasMissing(sources, results));
   }
@@ -288,11 +287,10 @@ std::string ChangedAdviceText(int list, const StockList& before, const StockList
                               bool updated, bool& changed) {
   const std::vector<AdviceChange> changes = ChangedAdvice(before, after);
   changed = !changes.empty();
-  const std::string periods =
-      "in list " + std::to_string(list) + " from the period of " +
-      DayText(DateOrder(before.PeriodDates[WholePeriodCount(before)])) +
-      (updated ? " (before this update)" : "") + " to that of " +
-      DayText(DateOrder(after.PeriodDates[WholePeriodCount(after)]));
+  const std::string periods = "in list " + std::to_string(list) + " from the period of " +
+                              DayText(DateOrder(before.PeriodDates[WholePeriodCount(before)])) +
+                              (updated ? " (before this update)" : "") + " to that of " +
+                              DayText(DateOrder(after.PeriodDates[WholePeriodCount(after)]));
   if (!changed) return "No advice changed " + periods + ".\n";
   std::string text = "Advice changed " + periods + ":\n";
   for (const AdviceChange& c : changes) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
@@ -53,8 +53,8 @@ class ByteSource {
     buf_.resize(kChunk);
     std::size_t got = 0;
     while (got < buf_.size()) {
-      const ssize_t n = ::pread(fd_, buf_.data() + got, buf_.size() - got,
-                                static_cast<off_t>(pos_ + got));
+      const ssize_t n =
+          ::pread(fd_, buf_.data() + got, buf_.size() - got, static_cast<off_t>(pos_ + got));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw RunFailure(std::string("Device I/O error: ") + std::strerror(errno));
       if (n == 0) break;  // shorter than it was: what is there

@@ -1,11 +1,11 @@
 #include "price_files/price_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,9 +152,8 @@ int FindPriceColumn(std::string_view line, int start) {
 
 float NumericDate(std::string_view line) {
   const bool longDate =
-      line.size() >= kLongDateDigits &&
-      std::all_of(line.begin(), line.begin() + kLongDateDigits,
-                  [](char c) { return c >= '0' && c <= '9'; });
+      line.size() >= kLongDateDigits && std::all_of(line.begin(), line.begin() + kLongDateDigits,
+                                                    [](char c) { return c >= '0' && c <= '9'; });
   if (!longDate) return TextToNumber(LeftPart(line, 6));
   int year = 0;
   for (int i = 0; i < 4; ++i) year = year * 10 + (line[i] - '0');

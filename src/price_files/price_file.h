@@ -9,9 +9,9 @@
 // month/day/year.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

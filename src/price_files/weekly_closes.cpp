@@ -83,7 +83,8 @@ std::vector<CalendarDay> WeekLastDays(const std::vector<CalendarDay>& days) {
 std::vector<DailyClose> WeeklyCloses(const std::vector<DailyClose>& closes) {
   std::vector<DailyClose> weeks;
   for (std::size_t i = 0; i < closes.size(); ++i) {
-    if (EndsItsWeek(closes, i, [](const DailyClose& c) { return c.day; })) weeks.push_back(closes[i]);
+    if (EndsItsWeek(closes, i, [](const DailyClose& c) { return c.day; }))
+      weeks.push_back(closes[i]);
   }
   return weeks;
 }

@@ -110,7 +110,8 @@ std::optional<SplitFactor> ReadSplitFactor(RunState& rs) {
       InvalidFormatNotice(rs, replyColumn);
       continue;
     }
-    const SplitFactor f{TextToNumber(LeftPart(line, comma - 1)), TextToNumber(MidPart(line, comma + 1))};
+    const SplitFactor f{TextToNumber(LeftPart(line, comma - 1)),
+                        TextToNumber(MidPart(line, comma + 1))};
     if (!(f.a > 0 && f.b > 0)) {
       InvalidFormatNotice(rs, replyColumn);
       continue;

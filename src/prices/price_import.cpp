@@ -354,8 +354,6 @@ void ImportDownloadedPrices(RunState& rs, ImportScreenState& import) {
   RunStockSelection(rs, import, failed);
 }
 
-void FinishImport(RunState& rs, ImportScreenState& import) {
-  RunStockSelection(rs, import, true);
-}
+void FinishImport(RunState& rs, ImportScreenState& import) { RunStockSelection(rs, import, true); }
 
 }  // namespace tarvex

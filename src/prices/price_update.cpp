@@ -14,8 +14,7 @@ namespace tarvex {
 namespace {
 
 const MenuScreen kPriceUpdateMenu{
-    {{12, 25, "1) SELECT:   MANUAL PRICE ENTRY"},
-     {13, 25, "2) SELECT: READ DOWNLOADED PRICES"}},
+    {{12, 25, "1) SELECT:   MANUAL PRICE ENTRY"}, {13, 25, "2) SELECT: READ DOWNLOADED PRICES"}},
     {16, 29, "ENTER DESIRED NUMBER: "}};
 
 PriceEntryEnd RunSubMenu(RunState& rs, ImportScreenState& import) {
@@ -41,8 +40,9 @@ void UpdateStockPrices(RunState& rs, ImportScreenState& import) {
   for (;;) {
     ShowHeading(rs.con, "UPDATE STOCK PRICES", 30, 1);
     PriceEntryEnd end = PriceEntryEnd::Done;
-    RunWithPriceUpdateFailure(rs, [&rs, &import, &end] { end = RunSubMenu(rs, import); },
-                              [&import](RunState& r) { FinishImport(r, import); });
+    RunWithPriceUpdateFailure(
+        rs, [&rs, &import, &end] { end = RunSubMenu(rs, import); },
+        [&import](RunState& r) { FinishImport(r, import); });
     if (end == PriceEntryEnd::Done) return;
   }
 }

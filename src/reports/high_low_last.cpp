@@ -96,7 +96,8 @@ void ShowHighLowLast(RunState& rs) {
   int toggle = 0;
   for (int r = 1; r <= kTableRows; ++r) {
     const HighLowLast left = Shown(Measure(sl, r, periods), r, sl.StockCount);
-    const HighLowLast right = Shown(Measure(sl, r + kTableRows, periods), r + kTableRows, sl.StockCount);
+    const HighLowLast right =
+        Shown(Measure(sl, r + kTableRows, periods), r + kTableRows, sl.StockCount);
     con.SetColour(7, 0);
     toggle = 1 - toggle;
     if (toggle == 1) con.SetColour(14, 0);

@@ -114,16 +114,14 @@ void PrintGroups(Output& out, const std::vector<int>& selection) {
   }
 }
 
-const MenuScreen kModeMenu{
-    {{10, 27, "1) ENTER NUMBER FOR ONE STOCK"},
-     {11, 27, "2) ENTER RANGE OF NUMBERS"},
-     {12, 27, "3) ENTER SELECTED STOCK NUMBERS"},
-     {13, 27, "4) EXIT BACK TO MAIN MENU"}},
-    {16, 28, "ENTER DESIRED SELECTION: "}};
+const MenuScreen kModeMenu{{{10, 27, "1) ENTER NUMBER FOR ONE STOCK"},
+                            {11, 27, "2) ENTER RANGE OF NUMBERS"},
+                            {12, 27, "3) ENTER SELECTED STOCK NUMBERS"},
+                            {13, 27, "4) EXIT BACK TO MAIN MENU"}},
+                           {16, 28, "ENTER DESIRED SELECTION: "}};
 
 const MenuScreen kOutputMenu{
-    {{11, 27, "1) SELECT PRINTOUT TO PRINTER"},
-     {12, 27, "2) SELECT PRINTOUT TO SCREEN"}},
+    {{11, 27, "1) SELECT PRINTOUT TO PRINTER"}, {12, 27, "2) SELECT PRINTOUT TO SCREEN"}},
     {16, 28, "ENTER DESIRED SELECTION: "}};
 
 // The mode menu and the selection, until a good selection is typed. No

@@ -134,9 +134,9 @@ void BadPriceNotice(RunState& rs) {
   const std::optional<BadPrice> bad = FindBadPrice(sl);
   if (!bad) return;
   const float date = sl.PeriodDates[bad->period];
-  std::string text = "PRICE OUT OF RANGE: LIST " + std::to_string(sl.CurrentList) +
-                     ", STOCK " + std::to_string(bad->slot) + " (" + sl.StockNames[bad->slot] +
-                     "), PERIOD " + std::to_string(bad->period);
+  std::string text = "PRICE OUT OF RANGE: LIST " + std::to_string(sl.CurrentList) + ", STOCK " +
+                     std::to_string(bad->slot) + " (" + sl.StockNames[bad->slot] + "), PERIOD " +
+                     std::to_string(bad->period);
   if (IsRealDate(date)) text += " (" + DateText(date) + ")";
   BottomRowNotice(rs, text);
 }

@@ -13,8 +13,8 @@ WindowParams MainMenuWindow() {
 WindowParams StandardWindow() { return WindowParams{10, 17, 14, 64, 3, 7, 0, 0, 0, ""}; }
 
 void DrawPresetWindow(Console& con, const WindowParams& w) {
-  DrawWindow(con, w.top, w.left, w.bottom, w.right, w.style, w.foreground, w.background,
-             w.explode, w.shadow, w.title);
+  DrawWindow(con, w.top, w.left, w.bottom, w.right, w.style, w.foreground, w.background, w.explode,
+             w.shadow, w.title);
 }
 
 }  // namespace tarvex

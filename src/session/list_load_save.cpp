@@ -61,7 +61,8 @@ bool AskOverwrite(RunState& rs, int list) {
   con.PrintText(Blanks(79));
   con.MoveCursor(24, 11, true);
   con.SetColour(14, 0);
-  con.PrintText("LIST " + std::to_string(list) + " WAS CHANGED BY ANOTHER PROGRAM - OVERWRITE (Y/N)? ");
+  con.PrintText("LIST " + std::to_string(list) +
+                " WAS CHANGED BY ANOTHER PROGRAM - OVERWRITE (Y/N)? ");
   con.SetColour(7, 0);
   return AskYesNo(rs);
 }
@@ -78,7 +79,8 @@ void SaveThroughStore(RunState& rs, std::vector<ListToSave> lists, bool tell) {
   }
   try {
     ListSave save(rs.dir, std::move(lists), [&rs](int list) { return AskOverwrite(rs, list); });
-    if (save.BackupFailure()) BottomRowNotice(rs, "BACKUP NOT MADE: " + UpperCase(*save.BackupFailure()));
+    if (save.BackupFailure())
+      BottomRowNotice(rs, "BACKUP NOT MADE: " + UpperCase(*save.BackupFailure()));
     for (const auto& [list, kept] : save.DamagedKept()) {
       std::error_code ec;
       const std::filesystem::path shown = std::filesystem::relative(kept, rs.dir, ec);
@@ -224,7 +226,8 @@ PrintTarget& ListGroupSave::Add(int list) {
 
 void ListGroupSave::Commit() {
   std::vector<ListToSave> lists;
-  for (Member& m : members_) lists.push_back({m.list, std::move(static_cast<StringTarget&>(*m.text).bytes), std::nullopt});
+  for (Member& m : members_)
+    lists.push_back({m.list, std::move(static_cast<StringTarget&>(*m.text).bytes), std::nullopt});
   members_.clear();
   SaveThroughStore(rs_, std::move(lists), false);
 }

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
-#include <ctime>
 #include <unistd.h>
 
 #ifndef sigev_notify_thread_id
@@ -65,8 +65,7 @@ bool WaitForLock(int fd, double seconds) {
     when.it_interval.tv_nsec = 50000000;
     ::timer_settime(timer, 0, &when, nullptr);
   }
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   bool taken = false;
   while (timed) {
     if (::flock(fd, LOCK_EX) == 0) {

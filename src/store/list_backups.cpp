@@ -121,9 +121,12 @@ ScopedBackupDay::~ScopedBackupDay() { g_day = previous_; }
 
 std::filesystem::path BackupFolder(const std::filesystem::path& dir) { return dir / "backups"; }
 
-std::string ListStem(int list) { return "DATA" + std::to_string(list == 2 || list == 3 ? list : 1); }
+std::string ListStem(int list) {
+  return "DATA" + std::to_string(list == 2 || list == 3 ? list : 1);
+}
 
-std::filesystem::path BackupPath(const std::filesystem::path& dir, int list, const std::string& day) {
+std::filesystem::path BackupPath(const std::filesystem::path& dir, int list,
+                                 const std::string& day) {
   return BackupFolder(dir) / (ListStem(list) + "-" + day + ".LIS");
 }
 

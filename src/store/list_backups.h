@@ -19,7 +19,8 @@ std::filesystem::path BackupFolder(const std::filesystem::path& dir);
 // "DATA1" .. "DATA3" for list 1..3 (any other number: "DATA1").
 std::string ListStem(int list);
 // The daily backup of `list` made on `day` (YYYY-MM-DD).
-std::filesystem::path BackupPath(const std::filesystem::path& dir, int list, const std::string& day);
+std::filesystem::path BackupPath(const std::filesystem::path& dir, int list,
+                                 const std::string& day);
 // The copy of the file the last save of `list` replaced.
 std::filesystem::path LastCopyPath(const std::filesystem::path& dir, int list);
 
@@ -41,7 +42,8 @@ void MakeBackupFolder(const std::filesystem::path& dir);
 void CopyWholeFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes `bytes` to `to` the same way.
-void WriteWholeFile(const std::filesystem::path& to, const std::string& bytes, unsigned mode = 0644);
+void WriteWholeFile(const std::filesystem::path& to, const std::string& bytes,
+                    unsigned mode = 0644);
 
 // The whole content of a regular file (at most 1 MB read, more is a
 // failure); no value when there is no such file. Throws FileFailure.

@@ -295,5 +295,4 @@ std::string ListFileText(StockList sl) {
   return out.bytes;
 }
 
-
 }  // namespace tarvex

@@ -80,8 +80,7 @@ void WriteInChunks(PrintTarget& out, const std::string& bytes) {
 }  // namespace
 
 ListChangedElsewhere::ListChangedElsewhere(int list)
-    : RunFailure(ListFileName(list) + " was changed by another program"),
-      list(list) {}
+    : RunFailure(ListFileName(list) + " was changed by another program"), list(list) {}
 
 std::string BytesFingerprint(const std::string& bytes) {
   std::uint64_t h = 14695981039346656037ull;
@@ -237,7 +236,8 @@ std::vector<FileIdentity> ListSave::Commit() {
       out.Commit();
     } else {
       FileGroupWriter files;
-      for (Member& m : members_) WriteInChunks(files.Add(ListPath(dir_, m.item.list)), m.item.bytes);
+      for (Member& m : members_)
+        WriteInChunks(files.Add(ListPath(dir_, m.item.list)), m.item.bytes);
       files.Commit();
     }
   } catch (...) {
@@ -295,7 +295,8 @@ std::vector<PendingCopy> PendingCopies(const std::filesystem::path& dir) {
     for (int list = 1; list <= 3; ++list) {
       const std::string stem = LastCopyPath(dir, list).filename().string() + ".";
       // DATAn-last.LIS.<16 hex digits>.pending
-      if (name.size() == stem.size() + 16 + pendingEnd.size() && name.compare(0, stem.size(), stem) == 0) {
+      if (name.size() == stem.size() + 16 + pendingEnd.size() &&
+          name.compare(0, stem.size(), stem) == 0) {
         found.push_back({entry.path(), list, name.substr(stem.size(), 16)});
       }
     }

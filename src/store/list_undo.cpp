@@ -83,8 +83,10 @@ std::vector<int> ListsToUndo(const std::filesystem::path& dir, int list) {
     if (m == list) continue;
     common &= stateOf(m);
     if (common == 0) {
-      throw UndoRefused(FileName(list) + " was last saved together with the other lists (the sort "
-                        "of all lists), and " + FileName(m) +
+      throw UndoRefused(FileName(list) +
+                        " was last saved together with the other lists (the sort "
+                        "of all lists), and " +
+                        FileName(m) +
                         " was saved again since: undoing one list alone would split the sorted "
                         "stocks; nothing changed (tarvex restore puts back one file)");
     }
@@ -123,8 +125,10 @@ std::string SummaryText(const ListSummary& s) {
 std::vector<ListPutBack> UndoLastSave(const std::filesystem::path& dir, int list) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(LastCopyPath(dir, list), ec)) {
-    throw UndoRefused("nothing to undo for " + FileName(list) + ": no file replaced by its last save "
-                      "is kept (backups/" + LastCopyPath(dir, list).filename().string() + ")");
+    throw UndoRefused("nothing to undo for " + FileName(list) +
+                      ": no file replaced by its last save "
+                      "is kept (backups/" +
+                      LastCopyPath(dir, list).filename().string() + ")");
   }
   const std::vector<int> lists = ListsToUndo(dir, list);
   std::vector<ListToSave> items;
@@ -160,7 +164,8 @@ ListPutBack RestoreListFile(const std::filesystem::path& dir, int list,
   return {list, SummaryOfListFile(ListPath(dir, list), list)};
 }
 
-std::vector<BackupEntry> ListBackupFiles(const std::filesystem::path& dir, std::optional<int> list) {
+std::vector<BackupEntry> ListBackupFiles(const std::filesystem::path& dir,
+                                         std::optional<int> list) {
   std::vector<BackupEntry> found;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(BackupFolder(dir), ec)) {
@@ -189,7 +194,9 @@ std::vector<BackupEntry> ListBackupFiles(const std::filesystem::path& dir, std::
       found.push_back(std::move(b));
     }
   }
-  auto rank = [](const BackupEntry& b) { return b.kind == "daily" ? 0 : b.kind == "damaged" ? 1 : 2; };
+  auto rank = [](const BackupEntry& b) {
+    return b.kind == "daily" ? 0 : b.kind == "damaged" ? 1 : 2;
+  };
   std::sort(found.begin(), found.end(), [&](const BackupEntry& a, const BackupEntry& b) {
     if (a.list != b.list) return a.list < b.list;
     if (rank(a) != rank(b)) return rank(a) < rank(b);

@@ -39,8 +39,7 @@ std::vector<std::filesystem::path> BackupTemporaries(const std::filesystem::path
 
 bool SaveLeftoversPresent(const std::filesystem::path& dir) {
   for (int n = 1; n <= 3; ++n) {
-    const std::filesystem::path target =
-        TextFileWriter::FinalTarget(dir / ListFileName(n));
+    const std::filesystem::path target = TextFileWriter::FinalTarget(dir / ListFileName(n));
     const std::string prefix = target.filename().string() + ".";
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";

@@ -1,12 +1,11 @@
 #include "store/stock_list.h"
 
-
 namespace tarvex {
 
 void StockList::FillConstantTables() {
   // Filled row by row: (1,1), (1,2), (1,3), (2,1), ...
   static const char* const kActionWords[9] = {
-      "CONS A BUY", "CONS A SELL", "SELL",       "BUY",        "HOLD/WAIT",
+      "CONS A BUY", "CONS A SELL", "SELL",       "BUY",         "HOLD/WAIT",
       "SELL",       "BUY",         "CONS A BUY", "CONS A SELL",
   };
   for (int i = 1; i <= 3; ++i) {

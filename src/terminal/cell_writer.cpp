@@ -38,8 +38,8 @@ CellWriter::Look CellWriter::LookOf(const Cell& cell) const {
 bool CellWriter::ShowsAs(const Cell& cell) const {
   if (!lookKnown_) return false;
   const Look look = LookOf(cell);
-  return look == look_ || (IsBlank(cell) && look.background == look_.background &&
-                           look.reverse == look_.reverse);
+  return look == look_ ||
+         (IsBlank(cell) && look.background == look_.background && look.reverse == look_.reverse);
 }
 
 void CellWriter::SetLook(std::string& out, const Cell& cell) {

@@ -15,12 +15,12 @@ namespace tarvex {
 // The control strings of the terminal in use (from its terminfo entry).
 struct TerminalStrings {
   std::function<std::string(int row, int column)> moveTo;  // 0-based
-  std::string left;        // cursor one column left, if the terminal has it
-  std::string clear;       // clears the whole screen
+  std::string left;   // cursor one column left, if the terminal has it
+  std::string clear;  // clears the whole screen
   // Clears to the end of the line in the background in force; empty when
   // the terminal would clear in its own colours instead.
   std::string clearToEnd;
-  std::string plain;       // all attributes and colours off
+  std::string plain;  // all attributes and colours off
   std::string bold;
   std::string blink;
   std::string reverse;

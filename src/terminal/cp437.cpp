@@ -88,14 +88,22 @@ char AsciiFallback(std::uint8_t code) {
   if (code < 127) return static_cast<char>(code);
   if (code == 127 || code == 255) return ' ';
   switch (code) {
-    case 179: case 186:  // vertical lines
+    case 179:
+    case 186:  // vertical lines
       return '|';
-    case 196: case 205:  // horizontal lines
+    case 196:
+    case 205:  // horizontal lines
       return '-';
-    case 176: case 177: case 178: case 219: case 220: case 221: case 222: case 223: case 254:
-      return '#';
-    default:
-      break;
+    case 176:
+    case 177:
+    case 178:
+    case 219:
+    case 220:
+    case 221:
+    case 222:
+    case 223:
+    case 254: return '#';
+    default: break;
   }
   // The other box-drawing codes are corners, tees and crossings.
   if (code >= 180 && code <= 218) return '+';

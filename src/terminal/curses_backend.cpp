@@ -221,8 +221,7 @@ CursesBackend::CursesBackend(TerminalOptions options)
   if (screen_ == nullptr) {
     terminal_signals::Uninstall();
     const char* term = std::getenv("TERM");
-    throw TerminalError(std::string("cannot use the terminal type \"") + (term ? term : "") +
-                        "\"");
+    throw TerminalError(std::string("cannot use the terminal type \"") + (term ? term : "") + "\"");
   }
   set_term(screen_);
   g_active = this;

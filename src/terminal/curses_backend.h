@@ -134,7 +134,7 @@ class CursesBackend final : public Backend {
   Clock::time_point lastByte_{};
   Clock::time_point lastLook_{};  // the last look at the terminal for input
   bool closed_ = false;
-  bool interrupted_ = false;  // Ctrl-C typed
+  bool interrupted_ = false;   // Ctrl-C typed
   bool suspendTyped_ = false;  // Ctrl-Z typed
   bool droppedKey_ = false;    // a key typed while too small was dropped
 

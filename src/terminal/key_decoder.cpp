@@ -4,9 +4,7 @@
 
 namespace tarvex {
 
-Key ScanCodeKey(int scanCode) {
-  return Key{'\0', static_cast<char>(scanCode)};
-}
+Key ScanCodeKey(int scanCode) { return Key{'\0', static_cast<char>(scanCode)}; }
 
 namespace {
 
@@ -19,10 +17,12 @@ Key FunctionKey(int n) { return ScanCodeKey(scan::kF1 + n - 1); }
 // The VT220 / rxvt / tmux "ESC [ n ~" keys.
 std::optional<Key> TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return ScanCodeKey(scan::kHome);
+    case 1:
+    case 7: return ScanCodeKey(scan::kHome);
     case 2: return ScanCodeKey(scan::kInsert);
     case 3: return ScanCodeKey(scan::kDelete);
-    case 4: case 8: return ScanCodeKey(scan::kEnd);
+    case 4:
+    case 8: return ScanCodeKey(scan::kEnd);
     case 5: return ScanCodeKey(scan::kPageUp);
     case 6: return ScanCodeKey(scan::kPageDown);
     case 11: return FunctionKey(1);
@@ -139,9 +139,7 @@ void KeyDecoder::Feed(unsigned char byte, std::vector<Key>& out) {
       if (--mouseLeft_ <= 0) state_ = State::Ground;
       return;
 
-    case State::Utf8:
-      Utf8Byte(byte, out);
-      return;
+    case State::Utf8: Utf8Byte(byte, out); return;
   }
 }
 

@@ -25,7 +25,7 @@ Key ScanCodeKey(int scanCode);
 // Control keys that stand in for F1 and F2 in terminals that take the
 // function keys for themselves (F1 for their own help): no screen reads
 // either as text, and no common terminal or multiplexer takes them.
-constexpr unsigned char kFormFeedControl = 0x10;  // Ctrl-P: F1, the form feed
+constexpr unsigned char kFormFeedControl = 0x10;   // Ctrl-P: F1, the form feed
 constexpr unsigned char kInputFormControl = 0x06;  // Ctrl-F: F2, the input-list form
 
 // PC scan codes of the keys the terminal can send.
@@ -73,9 +73,9 @@ class KeyDecoder {
 
   // The sequence being read.
   std::array<int, kMaxParams> params_{};
-  int paramCount_ = 0;     // parameters begun
-  bool unusual_ = false;   // private marker, intermediate or too many parameters
-  bool empty_ = true;      // no byte since ESC [ / ESC O
+  int paramCount_ = 0;    // parameters begun
+  bool unusual_ = false;  // private marker, intermediate or too many parameters
+  bool empty_ = true;     // no byte since ESC [ / ESC O
   int mouseLeft_ = 0;
 
   // The UTF-8 character being read.

@@ -18,8 +18,8 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // have (the ones that dump core still do). SIGPIPE is ignored, SIGXFSZ too
 // (a write beyond the file size limit then fails with EFBIG and the save
 // says so); SIGKILL and SIGSTOP cannot be caught.
-constexpr int kFatalSignals[] = {SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
-                                 SIGSEGV, SIGUSR1,   SIGUSR2, SIGALRM, SIGSTKFLT, SIGXCPU,
+constexpr int kFatalSignals[] = {SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                 SIGSEGV,   SIGUSR1, SIGUSR2, SIGALRM, SIGSTKFLT, SIGXCPU,
                                  SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 int g_pipe[2] = {-1, -1};

@@ -76,11 +76,11 @@ TEST(BuySellEngine, WorkedCases) {
       {"fall, EPS 1", fall, 1, 3, "CONS A SELL", "B$", 18.5f, 28.333334f, 20, 109, 0.655f},
       // Not priced in the latest period: strength 0.
       {"flat, latest unpriced", Join({Repeat(8, 20), {0}}), 70, 3, "SELL", "--", 0, 20, 20, 0, 0},
-      {"flat, latest unpriced, timeliness 5", Join({Repeat(8, 20), {0}}), 70, 5, "HOLD/WAIT",
-       "B$", 0, 20, 20, 0, 0},
+      {"flat, latest unpriced, timeliness 5", Join({Repeat(8, 20), {0}}), 70, 5, "HOLD/WAIT", "B$",
+       0, 20, 20, 0, 0},
       {"step, latest unpriced", unpriced, 70, 3, "CONS A SELL", "B$", 0, 29.090910f, 20, 113, 0},
-      {"three, latest unpriced", Join({Repeat(3, 20), {0}}), 70, 3, "HOLD/WAIT", "B$", 0, 20, 20,
-       0, 0},
+      {"three, latest unpriced", Join({Repeat(3, 20), {0}}), 70, 3, "HOLD/WAIT", "B$", 0, 20, 20, 0,
+       0},
       // Rule c holds and keeps the cell; the projection still sells.
       {"rule c", Join({Repeat(11, 10), {30}}), 70, 3, "HOLD/WAIT", "S$", 35, 11.666667f, 30, 149,
        3},
@@ -91,26 +91,26 @@ TEST(BuySellEngine, WorkedCases) {
       // Rule f: strong, timely, below the mean.
       {"rule f", Join({Repeat(6, 20), Repeat(6, 10), {14}}), 70, 4, "CONS A BUY", "S$", 20.875f,
        14.923077f, 14, 96, 1.4f},
-      {"rule f, timeliness 3", Join({Repeat(6, 20), Repeat(6, 10), {14}}), 70, 3, "HOLD/WAIT",
-       "S$", 20.875f, 14.923077f, 14, 96, 1.4f},
+      {"rule f, timeliness 3", Join({Repeat(6, 20), Repeat(6, 10), {14}}), 70, 3, "HOLD/WAIT", "S$",
+       20.875f, 14.923077f, 14, 96, 1.4f},
       // Rule g, and g turned by the override.
-      {"rule g", Join({Repeat(20, 10), Repeat(7, 20)}), 70, 3, "SELL", "--", 0, 12.592592f, 20,
-       69, 1},
+      {"rule g", Join({Repeat(20, 10), Repeat(7, 20)}), 70, 3, "SELL", "--", 0, 12.592592f, 20, 69,
+       1},
       {"rule g, timeliness 5", Join({Repeat(20, 10), Repeat(7, 20)}), 70, 5, "HOLD/WAIT", "--", 0,
        12.592592f, 20, 69, 1},
       // Rule e gives SELL, rule h overrides it with BUY.
       {"rule h over e", Join({Repeat(20, 20), Repeat(6, 10), {8.5f}}), 70, 4, "BUY", "--", 0,
        17.351852f, 8.5f, 51, 0.85f},
       // With timeliness 3 rule b comes first; 8.5 lies below the buy price.
-      {"rule b before h", Join({Repeat(20, 20), Repeat(6, 10), {8.5f}}), 70, 3, "CONS A BUY",
-       "B$", 14.625f, 17.351852f, 8.5f, 51, 0.85f},
+      {"rule b before h", Join({Repeat(20, 20), Repeat(6, 10), {8.5f}}), 70, 3, "CONS A BUY", "B$",
+       14.625f, 17.351852f, 8.5f, 51, 0.85f},
       // A strength of exactly 1.1: neither rule g (below 1.1) nor a sell
       // projection (above 1.1).
-      {"strength exactly 1.1", Join({Repeat(6, 10), {11}}), 70, 4, "HOLD/WAIT", "--", 0,
-       10.142858f, 11, 15, 1.1f},
+      {"strength exactly 1.1", Join({Repeat(6, 10), {11}}), 70, 4, "HOLD/WAIT", "--", 0, 10.142858f,
+       11, 15, 1.1f},
       // A strength of exactly 0.9: rule b (below 0.9) does not hold, h does.
-      {"strength exactly 0.9", Join({Repeat(6, 10), {9}}), 70, 3, "BUY", "--", 0, 9.857142f, 9,
-       15, 0.9f},
+      {"strength exactly 0.9", Join({Repeat(6, 10), {9}}), 70, 3, "BUY", "--", 0, 9.857142f, 9, 15,
+       0.9f},
       // Each of these sits exactly on one limit of a rule, where the strict
       // comparison decides.
       // Rule a: a strength of exactly 0.98, between two and four spreads
@@ -119,8 +119,8 @@ TEST(BuySellEngine, WorkedCases) {
        "HOLD/WAIT", "--", 0, 10.2000008f, 9.8f, 15, 0.98f},
       // Rules a and h: timeliness 2 is not above 2.
       {"fall, timeliness 2", fall, 70, 2, "HOLD/WAIT", "--", 0, 28.333334f, 20, 109, 1},
-      {"strength exactly 0.9, timeliness 2", Join({Repeat(6, 10), {9}}), 70, 2, "HOLD/WAIT",
-       "B$", 8.75f, 9.857142f, 9, 15, 0.9f},
+      {"strength exactly 0.9, timeliness 2", Join({Repeat(6, 10), {9}}), 70, 2, "HOLD/WAIT", "B$",
+       8.75f, 9.857142f, 9, 15, 0.9f},
       // Rules d and e: a strength of exactly 0.9 between two and four spreads
       // above the mean.
       {"rule d, strength exactly 0.9", Join({Repeat(40, 8.625f), Repeat(6, 10), {9}}), 70, 3,
@@ -142,7 +142,16 @@ TEST(BuySellEngine, WorkedCases) {
       // A full list of 52 periods.
       {"52 at 20", Repeat(52, 20), 70, 3, "HOLD/WAIT", "--", 0, 20, 20, 0, 1},
       // A swing wider than the mean: volatility above 1000.
-      {"wide swing", {1, 1, 1, 1, 1, 999, 1}, 70, 3, "SELL", "--", 0, 143.571426f, 1, 1072,
+      {"wide swing",
+       {1, 1, 1, 1, 1, 999, 1},
+       70,
+       3,
+       "SELL",
+       "--",
+       0,
+       143.571426f,
+       1,
+       1072,
        static_cast<float>(1 / std::sqrt(998006.0 / 6))},
   };
   for (const Case& c : cases) {
@@ -295,12 +304,12 @@ TEST(BuySellEngine, FloorToEighth) {
   const struct {
     float x, expected;
   } cases[] = {
-      {34.64f, 34.625f}, {9.5f, 9.5f},   {0, 0},          {13.75f, 13.75f},
-      {0.124f, 0},       {0.125f, 0.125f}, {18.5583f, 18.5f}, {20.999f, 20.875f},
+      {34.64f, 34.625f}, {9.5f, 9.5f},       {0, 0},
+      {13.75f, 13.75f},  {0.124f, 0},        {0.125f, 0.125f},
+      {18.5583f, 18.5f}, {20.999f, 20.875f},
   };
   for (const auto& c : cases) EXPECT_EQ(FloorToEighth(c.x), c.expected) << c.x;
 }
-
 
 // ---- the engine's own interface ---------------------------------------------
 

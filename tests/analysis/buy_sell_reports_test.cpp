@@ -61,22 +61,50 @@ const Stock kWide{"WIDE SWING CORP", Prices({{5, 0}, {5, 1}, {1, 999}, {1, 1}}),
 const Stock kNone{"NONE", Prices({{12, 0}}), 70, 5};
 
 // The rows these stocks get.
-const std::string kFlatRow = Line({{1, "FLAT"}, {22, "HOLD/WAIT"}, {34, " 3 "}, {39, "--  0.00"},
-                                   {49, " 20.00"}, {59, " 20.00"}, {72, "  NA"}});
-const std::string kDropRow = Line({{1, "DROP"}, {22, "SELL"}, {34, " 4 "}, {39, "--  0.00"},
-                                   {49, " 19.00"}, {59, " 10.00"}, {72, " 5.50"}});
-const std::string kDropTimelyRow =
-    Line({{1, "DROP THREE"}, {22, "CONS A SELL"}, {34, " 3 "}, {39, "B$  9.50"}, {49, " 19.00"},
-          {59, " 10.00"}, {72, " 5.50"}});
-const std::string kFallRow = Line({{1, "FALL"}, {22, "BUY"}, {34, " 3 "}, {39, "--  0.00"},
-                                   {49, " 28.33"}, {59, " 20.00"}, {72, "10.90"}});
+const std::string kFlatRow = Line({{1, "FLAT"},
+                                   {22, "HOLD/WAIT"},
+                                   {34, " 3 "},
+                                   {39, "--  0.00"},
+                                   {49, " 20.00"},
+                                   {59, " 20.00"},
+                                   {72, "  NA"}});
+const std::string kDropRow = Line({{1, "DROP"},
+                                   {22, "SELL"},
+                                   {34, " 4 "},
+                                   {39, "--  0.00"},
+                                   {49, " 19.00"},
+                                   {59, " 10.00"},
+                                   {72, " 5.50"}});
+const std::string kDropTimelyRow = Line({{1, "DROP THREE"},
+                                         {22, "CONS A SELL"},
+                                         {34, " 3 "},
+                                         {39, "B$  9.50"},
+                                         {49, " 19.00"},
+                                         {59, " 10.00"},
+                                         {72, " 5.50"}});
+const std::string kFallRow = Line({{1, "FALL"},
+                                   {22, "BUY"},
+                                   {34, " 3 "},
+                                   {39, "--  0.00"},
+                                   {49, " 28.33"},
+                                   {59, " 20.00"},
+                                   {72, "10.90"}});
 // Fewer than seven prices: timeliness not defaulted, sold at 20 root 3.
-const std::string kThreeRow = Line({{1, "THREE"}, {22, "HOLD/WAIT"}, {34, " 0 "},
-                                    {39, "S$ 34.63"}, {49, " 20.00"}, {59, " 20.00"}, {72, "  NA"}});
+const std::string kThreeRow = Line({{1, "THREE"},
+                                    {22, "HOLD/WAIT"},
+                                    {34, " 0 "},
+                                    {39, "S$ 34.63"},
+                                    {49, " 20.00"},
+                                    {59, " 20.00"},
+                                    {72, "  NA"}});
 // A volatility of 1072 does not fit "##.##".
-const std::string kWideRow =
-    Line({{1, "WIDE SWING CORP"}, {22, "SELL"}, {34, " 3 "}, {39, "--  0.00"}, {49, "143.57"},
-          {59, "  1.00"}, {72, "%107.20"}});
+const std::string kWideRow = Line({{1, "WIDE SWING CORP"},
+                                   {22, "SELL"},
+                                   {34, " 3 "},
+                                   {39, "--  0.00"},
+                                   {49, "143.57"},
+                                   {59, "  1.00"},
+                                   {72, "%107.20"}});
 const std::string kNoneRow = Line({{1, "NONE"}, {22, "NO PRICES"}});
 
 StockList MakeList(const std::vector<Stock>& stocks, int periods, float latestDate) {
@@ -397,11 +425,11 @@ TEST(BuySellPrintout, ThreeListsInTurn) {
   // The user works on list 2: the heading carries its latest date.
   s.Run({"2", "5", "2", ENTER});
 
-  const std::string expected =
-      Line({{17, "KORVADEN BUY/SELL ANALYSIS FOR 06/20/88"}}) + kCrLf + kCrLf +
-      Table({kFlatRow, kDropRow, kFallRow, kWideRow}) + lists.HighLowLast(1) + "\f\r\n" +
-      Table({kThreeRow, kNoneRow}) + lists.HighLowLast(2) + "\f\r\n" +
-      Table({kDropTimelyRow}) + lists.HighLowLast(3) + "\f\r\n";
+  const std::string expected = Line({{17, "KORVADEN BUY/SELL ANALYSIS FOR 06/20/88"}}) + kCrLf +
+                               kCrLf + Table({kFlatRow, kDropRow, kFallRow, kWideRow}) +
+                               lists.HighLowLast(1) + "\f\r\n" + Table({kThreeRow, kNoneRow}) +
+                               lists.HighLowLast(2) + "\f\r\n" + Table({kDropTimelyRow}) +
+                               lists.HighLowLast(3) + "\f\r\n";
   EXPECT_EQ(s.Printer(), expected);
 
   // List 3 stays current, and the menu works on it.

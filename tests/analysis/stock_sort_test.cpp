@@ -590,14 +590,17 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
     Names sorted;                // list 1 afterwards
     std::vector<int> untouched;  // files left as they were
   };
-  const Names kSevenSorted = {"BRAVO-BRV(O)", "ECHO-ECH(O)",    "CASH FUND",     "ALPHA-ALP(N)",
-                              "DELTA-DLT(N)", "GOLF-GLF(N)",    "FOXTROT-FXT(A)"};
+  const Names kSevenSorted = {"BRAVO-BRV(O)", "ECHO-ECH(O)", "CASH FUND",     "ALPHA-ALP(N)",
+                              "DELTA-DLT(N)", "GOLF-GLF(N)", "FOXTROT-FXT(A)"};
   const Names kFiveSorted = {"ECHO-ECH(O)", "CHARLIE-CHR(N)", "GOLF-GLF(N)", "FOXTROT-FXT(A)",
                              "HOTEL-HTL(A)"};
   const Case cases[] = {
       {"list 3 without stocks", {kList1, kList2, {}}, {kDates, kDates, kDates}, kSevenSorted, {3}},
       {"list 3 without stocks, with other dates",
-       {kList1, kList2, {}}, {kDates, kDates, kOther}, kSevenSorted, {3}},
+       {kList1, kList2, {}},
+       {kDates, kDates, kOther},
+       kSevenSorted,
+       {3}},
       {"list 2 without stocks, with other dates",
        {kList1, {}, kList3},
        {kDates, kOther, kDates},
@@ -605,15 +608,17 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
         "HOTEL-HTL(A)"},
        {2}},
       {"list 1 without stocks, with other dates",
-       {{}, kList2, kList3}, {kOther, kDates, kDates}, kFiveSorted, {}},
+       {{}, kList2, kList3},
+       {kOther, kDates, kDates},
+       kFiveSorted,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;
     Lists lists;
     for (int n = 1; n <= 3; ++n) {
-      s.WriteFile(ListFileName(n),
-                  lists.File(n, c.lists[n - 1], c.dates[n - 1]));
+      s.WriteFile(ListFileName(n), lists.File(n, c.lists[n - 1], c.dates[n - 1]));
     }
     std::map<int, std::string> before;
     for (int n = 1; n <= 3; ++n) before[n] = s.ReadFile(ListFileName(n));
@@ -624,8 +629,8 @@ TEST(SortSession, AllListsEmptyListsShareAnyPeriods) {
     EXPECT_TRUE(PauseShowed(s, 1500, "SORT COMPLETE"));
     const StockList first = Loaded(s, 1);
     EXPECT_EQ(NamesOf(first), c.sorted);
-    EXPECT_EQ(first.StockCount, static_cast<float>(c.lists[0].size() + c.lists[1].size() +
-                                                  c.lists[2].size()));
+    EXPECT_EQ(first.StockCount,
+              static_cast<float>(c.lists[0].size() + c.lists[1].size() + c.lists[2].size()));
     lists.ExpectCarried(first);
     // List 1 has the dates of the lists with stocks, whatever its own were.
     EXPECT_EQ(first.PeriodCount, 3);
@@ -807,8 +812,8 @@ TEST(SortSession, F1WithAFailingPrinterEndsTheRunWithListOneCurrent) {
       EXPECT_EQ(sl.StockCount, first.StockCount) << c.what;
       EXPECT_EQ(NamesOf(sl), kList1) << c.what;
       for (int slot = 5; slot <= 30; ++slot) EXPECT_EQ(sl.StockNames[slot], "") << c.what;
-      EXPECT_EQ(std::vector<std::string>({s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"),
-                                          s.ReadFile("DATA3.LIS")}),
+      EXPECT_EQ(std::vector<std::string>(
+                    {s.ReadFile("DATA1.LIS"), s.ReadFile("DATA2.LIS"), s.ReadFile("DATA3.LIS")}),
                 before)
           << c.what;
     }

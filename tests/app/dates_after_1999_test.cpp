@@ -52,8 +52,8 @@ StockList Reloaded(const std::string& file) {
 }
 
 // The week's figures of the indicator update, each with ENTER.
-const std::vector<std::string> kFigures = {"5000", ENTER, "1.31", ENTER, "16", ENTER, "8", ENTER,
-                                           "6",    ENTER, "5.5",  ENTER, "7.6", ENTER};
+const std::vector<std::string> kFigures = {"5000", ENTER, "1.31", ENTER, "16",  ENTER, "8",
+                                           ENTER,  "6",   ENTER,  "5.5", ENTER, "7.6", ENTER};
 
 // Types a new period's date and three prices, the figures, and ENTER at the
 // chart, which saves the list.
@@ -299,8 +299,8 @@ TEST(DatesAfter1999, PriceHistoryPrintsTwoDigitsEach) {
   s.WriteFile("DATA1.LIS", SavedBytes(DatedList(3, {991231, 107, 70105, 261218, 0})));
   s.Run({"1", "7", "1", ENTER, "2", ENTER, "1", ENTER});
   const std::string printed = s.Printer();
-  for (const char* line : {"\r\n12/31/99 ", "\r\n01/07/00 ", "\r\n01/05/07 ", "\r\n12/18/26 ",
-                           "\r\n/ 0/0 "}) {
+  for (const char* line :
+       {"\r\n12/31/99 ", "\r\n01/07/00 ", "\r\n01/05/07 ", "\r\n12/18/26 ", "\r\n/ 0/0 "}) {
     EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
   }
 }

@@ -43,7 +43,8 @@ std::string FormLines(int list, int stocks) {
   return out;
 }
 
-const std::string kHeading = std::string(25, ' ') + "CLOSE PRC.        EPS        TIMELINESS\r\n\r\n";
+const std::string kHeading =
+    std::string(25, ' ') + "CLOSE PRC.        EPS        TIMELINESS\r\n\r\n";
 const std::string kIndicatorForm =
     "\r\n"
     "INVESTOR'S DAILY 6000 (or S & P 500) INDEX:______________\r\n"
@@ -59,8 +60,8 @@ TEST(InputListForm, PrintsTwoPagesAndEndsWithListThreeCurrent) {
   Session s;
   WriteLists(s, 5, 30, 2);
   s.Run({"2", F2});
-  const std::string expected = kHeading + FormLines(1, 5) + FormLines(2, 30) + "\f\r\n" +
-                               kHeading + FormLines(3, 2) + kIndicatorForm;
+  const std::string expected = kHeading + FormLines(1, 5) + FormLines(2, 30) + "\f\r\n" + kHeading +
+                               FormLines(3, 2) + kIndicatorForm;
   EXPECT_EQ(s.Printer(), expected);
   EXPECT_EQ(s.rs->list.CurrentList, 3);
   EXPECT_FALSE(s.rs->list.AllListsMode);
@@ -78,7 +79,7 @@ TEST(InputListForm, F2StaysLatchedUntilTheListSelection) {
   Session latched;
   WriteLists(latched, 1, 1, 1);
   latched.Run({"1", F2, F2, "q"});
-  EXPECT_EQ(latched.Printer(), once);  // the second press did nothing yet
+  EXPECT_EQ(latched.Printer(), once);            // the second press did nothing yet
   EXPECT_EQ(latched.Text(24, 25 + 33, 1), " ");  // "q" was refused by the menu
 
   Session later;
@@ -107,9 +108,12 @@ TEST(InputListForm, MissingListFilesPrintAsEmptyLists) {
     Session s;
     WriteLists(s, 3, 3, 3);
     std::filesystem::remove(s.dir / c.missing);
-    const std::string list1 = c.missing == std::string("DATA1.LIS") ? FormLines(1, 0) : FormLines(1, 3);
-    const std::string list2 = c.missing == std::string("DATA2.LIS") ? FormLines(2, 0) : FormLines(2, 3);
-    const std::string list3 = c.missing == std::string("DATA3.LIS") ? FormLines(3, 0) : FormLines(3, 3);
+    const std::string list1 =
+        c.missing == std::string("DATA1.LIS") ? FormLines(1, 0) : FormLines(1, 3);
+    const std::string list2 =
+        c.missing == std::string("DATA2.LIS") ? FormLines(2, 0) : FormLines(2, 3);
+    const std::string list3 =
+        c.missing == std::string("DATA3.LIS") ? FormLines(3, 0) : FormLines(3, 3);
     s.Run({ENTER, F2});  // F2 at the main menu, no list loaded before
     EXPECT_EQ(s.Printer(), kHeading + list1 + list2 + "\f\r\n" + kHeading + list3 + kIndicatorForm);
     EXPECT_FALSE(s.rs->list.AllListsMode);

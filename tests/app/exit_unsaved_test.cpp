@@ -20,8 +20,8 @@ const std::string kQuestion = "LIST 1 HAS UNSAVED CHANGES - SAVE (Y/N)? ";
 
 // The period-date correction (menu 1, then 4) changes the date of period 1
 // (01/03/87 in the list of SavedListText(3, 4, 1)) and does not save.
-const std::vector<std::string> kCorrectFirstDate = {"1", "4", ENTER, "01/03/87", ENTER,
-                                                    "01/09/87", ENTER};
+const std::vector<std::string> kCorrectFirstDate = {"1",   "4",        ENTER, "01/03/87",
+                                                    ENTER, "01/09/87", ENTER};
 
 // A session's script ends where the program waits, so each test runs the
 // keys up to the question in one session and the whole run in another.
@@ -59,7 +59,8 @@ TEST(ExitWithUnsavedChanges, OtherKeysGetTheYesNoNoticeAndTheQuestionWaits) {
   s.Keys({"1"});
   s.Keys(kCorrectFirstDate);
   EXPECT_TRUE(s.Run({ESC, "x", ENTER, "n"}));
-  EXPECT_EQ(std::count(s.backend.pauses.begin(), s.backend.pauses.end(), 1000), 3);  // the date's result, two notices
+  EXPECT_EQ(std::count(s.backend.pauses.begin(), s.backend.pauses.end(), 1000),
+            3);  // the date's result, two notices
 }
 
 TEST(ExitWithUnsavedChanges, NothingUnsavedEndsAtOnce) {

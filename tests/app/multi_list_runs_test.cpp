@@ -92,8 +92,8 @@ std::string FirstChoice(int present) {
 }
 
 // A reading of the market indicators (menu 0), which saves the current list.
-const std::vector<std::string> kReading = {"0", "1000", ENTER, "1", ENTER, "18", ENTER, "8", ENTER,
-                                           "5.85", ENTER, "6", ENTER, "8", ENTER, ENTER};
+const std::vector<std::string> kReading = {"0",   "1000", ENTER, "1", ENTER, "18", ENTER, "8",
+                                           ENTER, "5.85", ENTER, "6", ENTER, "8",  ENTER, ENTER};
 
 // The named slots 1..30 of the store, whatever its stock count says.
 Names StoreNames(const Session& s) {

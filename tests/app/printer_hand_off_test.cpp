@@ -17,8 +17,8 @@ using namespace tarvex::testing;
 
 TEST(PrinterCommand, GetsTheBytesOrSaysWhyNot) {
   Session s;
-  const std::string bytes = std::string("LINE\r\n\f\r\n\x1bx0", 12) + std::string(1, '\0') +
-                            std::string(200000, 'P');
+  const std::string bytes =
+      std::string("LINE\r\n\f\r\n\x1bx0", 12) + std::string(1, '\0') + std::string(200000, 'P');
   const std::string got = (s.dir / "got.prn").string();
   const PrinterCommandResult ok = RunPrinterCommand("cat > '" + got + "'", bytes);
   EXPECT_TRUE(ok.ok) << ok.reason;
@@ -48,9 +48,8 @@ TEST(PrinterCommand, RunsWithTheSignalsAtTheirDefaults) {
   // pipeline in it would not end as it should.
   Session s;
   const std::string mask = (s.dir / "ignored").string();
-  const PrinterCommandResult r =
-      RunPrinterCommand("cat >/dev/null; awk '/^SigIgn/ {print $2}' /proc/$$/status > '" + mask + "'",
-                        "BYTES");
+  const PrinterCommandResult r = RunPrinterCommand(
+      "cat >/dev/null; awk '/^SigIgn/ {print $2}' /proc/$$/status > '" + mask + "'", "BYTES");
   ASSERT_TRUE(r.ok) << r.reason;
   const unsigned long ignored = std::stoul(s.ReadFile("ignored"), nullptr, 16);
   EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0ul);
@@ -59,15 +58,17 @@ TEST(PrinterCommand, RunsWithTheSignalsAtTheirDefaults) {
 
 TEST(PrinterCommand, PrinterName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"lp -d office", "office"}, {"lpr -P hall", "hall"}, {"lp -doffice", "office"},
-      {"lpr", "lpr"},             {"  cat > x.prn", "cat"}, {"lp -n 2 -d back -o raw", "back"},
+      {"lp -d office", "office"}, {"lpr -P hall", "hall"},
+      {"lp -doffice", "office"},  {"lpr", "lpr"},
+      {"  cat > x.prn", "cat"},   {"lp -n 2 -d back -o raw", "back"},
   };
   for (const auto& [command, name] : cases) EXPECT_EQ(PrinterName(command), name) << command;
 }
 
 // Three list files, so that F2 prints the input form and the menu follows.
 void WriteLists(Session& s) {
-  for (const char* name : {"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}) s.WriteFile(name, FreshListFile());
+  for (const char* name : {"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"})
+    s.WriteFile(name, FreshListFile());
 }
 
 // Row 25 as each pause showed it.
@@ -118,7 +119,8 @@ TEST(PrintoutHandOff, AFailingCommandIsToldOnRow25) {
   s.rs->PrinterCommand = "cat >/dev/null; echo 'lp: printer office is offline' >&2; exit 1";
   s.backend.keepPauseScreens = true;
   s.Run({"1", F2});
-  EXPECT_EQ(NotesShown(s), std::vector<std::string>{"PRINTER FAILED: LP: PRINTER OFFICE IS OFFLINE"});
+  EXPECT_EQ(NotesShown(s),
+            std::vector<std::string>{"PRINTER FAILED: LP: PRINTER OFFICE IS OFFLINE"});
   EXPECT_EQ(s.backend.bells, 1);
   // The spool has the printout all the same.
   EXPECT_NE(s.Printer(), "");

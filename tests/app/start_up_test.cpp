@@ -96,11 +96,16 @@ TEST(MainMenu, LayoutOfTheTenLines) {
   Session s;
   s.Run({ENTER});
   const char* lines[] = {
-      "0 - UPDATE MARKET INDICATORS", "1 - ADD,DELETE-EDIT MENU",
-      "2 - UPDATE STOCK PRICES",      "3 - GRAPH STOCK PERFORMANCE",
-      "4 - HIGH - LOW - LAST",        "5 - BUY/SELL ANALYSIS",
-      "6 - SORT STOCKS",              "7 - PRINT PRICE HISTORY",
-      "8 - SWITCH/PRINT STOCK LIST",  "9 - ENTER/UPDATE EPS & TIMELINESS",
+      "0 - UPDATE MARKET INDICATORS",
+      "1 - ADD,DELETE-EDIT MENU",
+      "2 - UPDATE STOCK PRICES",
+      "3 - GRAPH STOCK PERFORMANCE",
+      "4 - HIGH - LOW - LAST",
+      "5 - BUY/SELL ANALYSIS",
+      "6 - SORT STOCKS",
+      "7 - PRINT PRICE HISTORY",
+      "8 - SWITCH/PRINT STOCK LIST",
+      "9 - ENTER/UPDATE EPS & TIMELINESS",
   };
   for (int i = 0; i < 10; ++i) {
     const std::string line = lines[i];

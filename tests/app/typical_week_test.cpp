@@ -23,8 +23,8 @@ std::string UnsavedFile(const StockList& sl) { return "NOT SAVED AGAIN\r\n" + Sa
 // The week's figures, each with ENTER: a first index of 5000 (no move yet),
 // put/call 1.31 (2), P/E 16 (1), a discount spread of 0.5 after none (2)
 // and a prime gap of 0.4 (2): 7 points, kept as the top reading 5.
-const std::vector<std::string> kFigures = {"5000", ENTER, "1.31", ENTER, "16", ENTER, "8", ENTER,
-                                           "6",    ENTER, "5.5",  ENTER, "7.6", ENTER};
+const std::vector<std::string> kFigures = {"5000", ENTER, "1.31", ENTER, "16",  ENTER, "8",
+                                           ENTER,  "6",   ENTER,  "5.5", ENTER, "7.6", ENTER};
 
 std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -37,9 +37,9 @@ TEST(TypicalWeek, PricesFiguresChartSaveAndReload) {
   FillFixture(before, 3, 10);
   // Up to the chart: the list, choice 2, 1, the date, its confirmation,
   // three prices (the second skipped) and the figures.
-  const std::vector<std::string> toChart = Join(
-      {{"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "11.25", ENTER, ENTER, "13", ENTER},
-       kFigures});
+  const std::vector<std::string> toChart =
+      Join({{"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "11.25", ENTER, ENTER, "13", ENTER},
+            kFigures});
   Session chart;
   chart.WriteFile("DATA1.LIS", UnsavedFile(before));
   chart.Keys(toChart);
@@ -113,7 +113,8 @@ TEST(TypicalWeek, TheNextWeekInTheSameRunSavesWithoutTheFigures) {
   FillFixture(before, 2, 10);
   Session s;
   s.WriteFile("DATA1.LIS", UnsavedFile(before));
-  s.Keys(Join({{"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER}, kFigures,
+  s.Keys(Join({{"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER},
+               kFigures,
                {ENTER},
                // The second week: its prices, then straight to the save.
                {"2", "1", ENTER, "3/8/87", ENTER, ENTER, "7", ENTER, "8", ENTER}}));
@@ -141,9 +142,9 @@ TEST(TypicalWeek, AFailureInTheFiguresEndsInTheImportsClosingStep) {
   FillFixture(before, 3, 10);
   Session b(PauseScreens::kKeep);
   b.WriteFile("DATA1.LIS", UnsavedFile(before));
-  const std::vector<std::string> keys = {"1",   "2",   "1", ENTER, "1/13/87", ENTER, ENTER, "7",
-                                         ENTER, "8",   ENTER, "9", ENTER,     "5000", ENTER, "1E39",
-                                         ENTER};
+  const std::vector<std::string> keys = {"1",   "2",    "1",   ENTER,  "1/13/87", ENTER,
+                                         ENTER, "7",    ENTER, "8",    ENTER,     "9",
+                                         ENTER, "5000", ENTER, "1E39", ENTER};
   b.Keys(keys);
   EXPECT_FALSE(b.Run());
 
@@ -151,8 +152,8 @@ TEST(TypicalWeek, AFailureInTheFiguresEndsInTheImportsClosingStep) {
   bool inputComplete = false;
   for (const ScreenModel& screen : b.backend.pauseScreens) {
     dataError = dataError || Session::Text(screen, 18, 31, 21) == "    DATA ERROR       ";
-    inputComplete = inputComplete ||
-                    Session::Text(screen, 18, 28, 30) == "     INPUT COMPLETE           ";
+    inputComplete =
+        inputComplete || Session::Text(screen, 18, 28, 30) == "     INPUT COMPLETE           ";
   }
   EXPECT_TRUE(dataError);
   EXPECT_TRUE(inputComplete);

@@ -88,8 +88,7 @@ TEST(BacktestFigures, FallingHoldIsNegativeAndTheOpenTradeIsNotClosed) {
   const auto weeks = Weeks({20, 19, 18, 17, 16, 15});
   const auto r = AccountWeeks(
       "DOWN", weeks,
-      Actions(weeks, {"CONS A BUY", "HOLD/WAIT", "HOLD/WAIT", "HOLD/WAIT", "HOLD/WAIT", "BUY"}),
-      0);
+      Actions(weeks, {"CONS A BUY", "HOLD/WAIT", "HOLD/WAIT", "HOLD/WAIT", "HOLD/WAIT", "BUY"}), 0);
   const BacktestFigures& f = r.figures;
   EXPECT_EQ(f.trades, 1);
   EXPECT_EQ(f.closedTrades, 0);

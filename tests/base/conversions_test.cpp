@@ -29,22 +29,22 @@ TEST(PlainNumber, WritesSignSevenDigitsAndOneBlank) {
       {-0.0, " 0 "},
       {1, " 1 "},
       {100, " 100 "},
-      {0.1, " .1 "},                 // stored as .100000001
+      {0.1, " .1 "},  // stored as .100000001
       {1.0 / 3.0, " .3333333 "},
       {2.0 / 3.0, " .6666667 "},
       {123.456, " 123.456 "},
       {-1234.5, "-1234.5 "},
       {34.625, " 34.625 "},
       {9999999, " 9999999 "},
-      {9999999.4, " 9999999 "},      // binary32 9999999
+      {9999999.4, " 9999999 "},  // binary32 9999999
       {1234567.5, " 1234568 "},
       // Exact ties at the eighth digit go away from zero.
       {1234566.5, " 1234567 "},
       {-1234566.5, "-1234567 "},
       {12345.625, " 12345.63 "},
       // A carry through all seven digits moves the point.
-      {0.01, " .01 "},               // stored as .00999999977
-      {0.001, " .001 "},             // stored as .000999999931
+      {0.01, " .01 "},    // stored as .00999999977
+      {0.001, " .001 "},  // stored as .000999999931
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PlainNumber(c.value), c.text) << "value " << c.value;
@@ -73,8 +73,8 @@ TEST(PlainNumber, SmallValuesStayFixedWhileSevenPlacesSuffice) {
   const std::vector<NumberCase> cases = {
       {0.005, " .005 "},
       {-0.005, "-.005 "},
-      {0.0012345, " .0012345 "},     // stored as .00123449997
-      {0.0123456789, " .01234568 "}, // 0.01 or more: always fixed
+      {0.0012345, " .0012345 "},      // stored as .00123449997
+      {0.0123456789, " .01234568 "},  // 0.01 or more: always fixed
       {1e-6, " .000001 "},
       {1e-7, " .0000001 "},
       {0.001234567, " 1.234567E-03 "},
@@ -82,7 +82,7 @@ TEST(PlainNumber, SmallValuesStayFixedWhileSevenPlacesSuffice) {
       {-1.5e-7, "-1.5E-07 "},
       {1e-8, " 1E-08 "},
       {1e-30, " 1E-30 "},
-      {1.4e-45, " 1.401298E-45 "},   // least subnormal
+      {1.4e-45, " 1.401298E-45 "},  // least subnormal
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PlainNumber(c.value), c.text) << "value " << c.value;
@@ -92,17 +92,14 @@ TEST(PlainNumber, SmallValuesStayFixedWhileSevenPlacesSuffice) {
 TEST(PlainNumber, FailsForValuesNoStoreCanHold) {
   EXPECT_THROW(PlainNumber(1e39), RunFailure);
   EXPECT_THROW(PlainNumber(-1e39), RunFailure);
-  EXPECT_THROW(PlainNumber(std::numeric_limits<double>::quiet_NaN()),
-               RunFailure);
-  EXPECT_THROW(PlainNumber(std::numeric_limits<double>::infinity()),
-               RunFailure);
+  EXPECT_THROW(PlainNumber(std::numeric_limits<double>::quiet_NaN()), RunFailure);
+  EXPECT_THROW(PlainNumber(std::numeric_limits<double>::infinity()), RunFailure);
 }
 
 TEST(NumberToText, IsThePlainFormWithoutTheTrailingBlank) {
   const std::vector<NumberCase> cases = {
-      {12, " 12"},   {-3, "-3"},         {0.5, " .5"},
-      {0, " 0"},     {1e7, " 1E+07"},    {1.5e-7, " 1.5E-07"},
-      {850101, " 850101"},
+      {12, " 12"},     {-3, "-3"},           {0.5, " .5"},        {0, " 0"},
+      {1e7, " 1E+07"}, {1.5e-7, " 1.5E-07"}, {850101, " 850101"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NumberToText(c.value), c.text) << "value " << c.value;
@@ -120,19 +117,19 @@ TEST(FormatPattern, LaysOutTheDigitField) {
       {"###.##", 0.5, "  0.50"},
       {"###.##", 0, "  0.00"},
       {"###.##", -1.5, " -1.50"},
-      {"###.##", 34.625, " 34.63"},   // exact tie, away from zero
+      {"###.##", 34.625, " 34.63"},  // exact tie, away from zero
       {"###.##", -34.625, "-34.63"},
-      {"###.##", 2.675, "  2.67"},    // stored as 2.67499995
+      {"###.##", 2.675, "  2.67"},  // stored as 2.67499995
       {"###.##", 999.99, "999.99"},
       {"###.##", -99.99, "-99.99"},
       {"###.##", 12, " 12.00"},
       {"##.##", 5.5, " 5.50"},
-      {"##.##", 0.125, " 0.13"},      // exact tie
-      {"##.##", 0.005, " 0.00"},      // stored just below .005
+      {"##.##", 0.125, " 0.13"},  // exact tie
+      {"##.##", 0.005, " 0.00"},  // stored just below .005
       {"#######.##", 1234567.5, "1234567.50"},
       {"#######.##", 45.1, "     45.10"},
-      {"#.##", 0.995, "1.00"},        // stored as .995000005
-      {"#.##", -0.5, "-.50"},         // no room for the zero
+      {"#.##", 0.995, "1.00"},  // stored as .995000005
+      {"#.##", -0.5, "-.50"},   // no room for the zero
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatPattern(c.pattern, c.value), c.text)
@@ -143,7 +140,7 @@ TEST(FormatPattern, LaysOutTheDigitField) {
 TEST(FormatPattern, SignOfValuesRoundingToZero) {
   const std::vector<PatternCase> cases = {
       {"###.##", -0.001, " -0.00"},
-      {"###.##", -0.0, "  0.00"},     // negative zero is zero
+      {"###.##", -0.0, "  0.00"},  // negative zero is zero
       {"###", -0.4, " -0"},
       {"###", 0.4, "  0"},
   };
@@ -177,7 +174,7 @@ TEST(FormatPattern, KeepsLiteralsAndOtherFieldShapes) {
       {"###.##,", 1.5, "  1.50,"},
       {"###.##,", 12.345, " 12.35,"},  // stored as 12.3450003
       {"Price ###.## each", 12.5, "Price  12.50 each"},
-      {"###", 2.5, "  3"},             // tie away from zero
+      {"###", 2.5, "  3"},  // tie away from zero
       {"###", 41, " 41"},
       {"##.", 3, " 3."},
       {".##", 0.5, ".50"},
@@ -193,9 +190,7 @@ TEST(FormatPattern, FailsWithoutDigitFieldOrForUnstorableValues) {
   EXPECT_THROW(FormatPattern("abc", 1), RunFailure);
   EXPECT_THROW(FormatPattern("", 1), RunFailure);
   EXPECT_THROW(FormatPattern("###.##", 1e39), RunFailure);
-  EXPECT_THROW(
-      FormatPattern("###.##", std::numeric_limits<double>::quiet_NaN()),
-      RunFailure);
+  EXPECT_THROW(FormatPattern("###.##", std::numeric_limits<double>::quiet_NaN()), RunFailure);
 }
 
 struct TextCase {
@@ -250,14 +245,13 @@ TEST(TextToNumber, ReadsTheNumberAtTheStartOfTheText) {
 TEST(TextToNumber, RoundsTheDecimalValueOnceToBinary32) {
   // Just above the midpoint between 1 and the next binary32: a detour
   // through double lands exactly on the midpoint and rounds down to 1.
-  EXPECT_EQ(TextToNumber("1.0000000596046447753906251"),
-            std::nextafter(1.0f, 2.0f));
+  EXPECT_EQ(TextToNumber("1.0000000596046447753906251"), std::nextafter(1.0f, 2.0f));
   EXPECT_EQ(TextToNumber("1.0000000596046447753906249"), 1.0f);
 }
 
 TEST(TextToNumber, FailsBeyondTheBinary32Range) {
-  for (const char* text : {"1E39", "-1E39", "3.4028236E38", "1E999999999999",
-                           "1D40", "99999999999999999999999999999999999999999"}) {
+  for (const char* text : {"1E39", "-1E39", "3.4028236E38", "1E999999999999", "1D40",
+                           "99999999999999999999999999999999999999999"}) {
     EXPECT_THROW(TextToNumber(text), RunFailure) << "text \"" << text << "\"";
   }
 }
@@ -281,10 +275,21 @@ TEST(Conversions, DoNotDependOnTheNumericLocale) {
 
 TEST(RoundToWhole, RoundsHalvesToEven) {
   const std::vector<std::pair<double, int>> cases = {
-      {0.5, 0},   {1.5, 2},   {2.5, 2},   {3.5, 4},   {-0.5, 0},
-      {-1.5, -2}, {-2.5, -2}, {-3.5, -4}, {0, 0},     {2.4999999, 2},
-      {2.5000001, 3},         {-2.5000001, -3},       {7, 7},
-      {2147483647.0, 2147483647},        {2147483647.4, 2147483647},
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {3.5, 4},
+      {-0.5, 0},
+      {-1.5, -2},
+      {-2.5, -2},
+      {-3.5, -4},
+      {0, 0},
+      {2.4999999, 2},
+      {2.5000001, 3},
+      {-2.5000001, -3},
+      {7, 7},
+      {2147483647.0, 2147483647},
+      {2147483647.4, 2147483647},
       {-2147483648.5, -2147483647 - 1},  // the even neighbour fits
   };
   for (const auto& [value, whole] : cases) {
@@ -293,10 +298,9 @@ TEST(RoundToWhole, RoundsHalvesToEven) {
 }
 
 TEST(RoundToWhole, FailsOutsideTheWholeNumbers) {
-  for (double value : {2147483647.5, -2147483649.0, 1e10, -1e10,
-                       std::numeric_limits<double>::infinity(),
-                       -std::numeric_limits<double>::infinity(),
-                       std::numeric_limits<double>::quiet_NaN()}) {
+  for (double value :
+       {2147483647.5, -2147483649.0, 1e10, -1e10, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_THROW(RoundToWhole(value), RunFailure) << "value " << value;
   }
 }
@@ -342,21 +346,14 @@ TEST(FindText, GivesTheFirstPositionAtOrAfterStart) {
     int position;
   };
   const std::vector<Case> cases = {
-      {1, "ABCABC", "BC", 2},
-      {2, "ABCABC", "BC", 2},
-      {3, "ABCABC", "BC", 5},
-      {6, "ABCABC", "BC", 0},
-      {6, "ABCABC", "C", 6},
-      {7, "ABCABC", "C", 0},
-      {1, "ABC", "X", 0},
-      {1, "AB", "ABC", 0},
-      {0, "ABC", "A", 1},   // a start below 1 counts as 1
-      {-5, "ABC", "C", 3},
-      {1, "ABC", "", 1},    // the empty text is found at the start ...
-      {3, "ABC", "", 3},
-      {4, "ABC", "", 0},    // ... while the start lies within the text
-      {1, "", "", 0},
-      {1, "", "A", 0},
+      {1, "ABCABC", "BC", 2},  {2, "ABCABC", "BC", 2},
+      {3, "ABCABC", "BC", 5},  {6, "ABCABC", "BC", 0},
+      {6, "ABCABC", "C", 6},   {7, "ABCABC", "C", 0},
+      {1, "ABC", "X", 0},      {1, "AB", "ABC", 0},
+      {0, "ABC", "A", 1},                          // a start below 1 counts as 1
+      {-5, "ABC", "C", 3},     {1, "ABC", "", 1},  // the empty text is found at the start ...
+      {3, "ABC", "", 3},       {4, "ABC", "", 0},  // ... while the start lies within the text
+      {1, "", "", 0},          {1, "", "A", 0},
       {1, "4:30 / 5", "/", 6},
   };
   for (const auto& c : cases) {

@@ -15,8 +15,7 @@ namespace {
 // Reference: glibc writes the exact value of a double given enough digits.
 ExactDecimal Reference(float f) {
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%.115e",
-                static_cast<double>(f < 0 ? -f : f));
+  std::snprintf(buffer, sizeof buffer, "%.115e", static_cast<double>(f < 0 ? -f : f));
   ExactDecimal result;
   const char* p = buffer;
   for (; *p != 'e'; ++p) {
@@ -77,16 +76,13 @@ TEST(RoundDigits, RoundsTiesAwayFromZeroAndCarries) {
     int roundedPoint;
   };
   const std::vector<Case> cases = {
-      {"34625", 2, 4, "3463", 2},    // tie goes up
-      {"34624", 2, 4, "3462", 2},
-      {"2675", 1, 3, "268", 1},
-      {"999996", 3, 5, "1", 4},      // carry into a new digit
-      {"125", 0, 2, "13", 0},
-      {"5", 0, 0, "1", 1},           // rounding at the first digit
-      {"4999", 0, 0, "", 0},
-      {"5", -1, -1, "", 0},          // below the rounding place
-      {"123", 3, 7, "123", 3},       // nothing to cut
-      {"12301", 3, 4, "123", 3},     // trailing zeros dropped
+      {"34625", 2, 4, "3463", 2},  // tie goes up
+      {"34624", 2, 4, "3462", 2}, {"2675", 1, 3, "268", 1},
+      {"999996", 3, 5, "1", 4},                          // carry into a new digit
+      {"125", 0, 2, "13", 0},     {"5", 0, 0, "1", 1},   // rounding at the first digit
+      {"4999", 0, 0, "", 0},      {"5", -1, -1, "", 0},  // below the rounding place
+      {"123", 3, 7, "123", 3},                           // nothing to cut
+      {"12301", 3, 4, "123", 3},                         // trailing zeros dropped
   };
   for (const auto& c : cases) {
     const ExactDecimal got = RoundDigits(ExactDecimal{c.digits, c.point}, c.keep);

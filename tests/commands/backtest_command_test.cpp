@@ -96,7 +96,8 @@ TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOn
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.out.find("GOOD      69"), std::string::npos) << r.out;  // 120 - 51 weeks
   EXPECT_NE(r.out.find("SHORT: too short: 1 tested weeks"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\nLONGNAME\n           9      1"), std::string::npos) << r.out;  // its own line
+  EXPECT_NE(r.out.find("\nLONGNAME\n           9      1"), std::string::npos)
+      << r.out;  // its own line
   EXPECT_NE(r.out.find("BAD.csv: not read: no date column"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("EMPTY.DAT: not read:"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("notes"), std::string::npos) << r.out;
@@ -124,15 +125,16 @@ TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOn
 TEST_F(BacktestCommand, TheCsvColumnsAndTheTrace) {
   Write("prices/UP.csv", DailyFile(150, 11, 0.002));
   Write("prices/A,B.csv", DailyFile(150, 12, -0.002));
-  const auto r = Run({"backtest", "--prices", (dir / "prices").string(), "--format", "csv",
-                      "--trace", (dir / "trace.csv").string(), "--from", "2019-01-01", "--to",
-                      "12/31/2019"});
+  const auto r =
+      Run({"backtest", "--prices", (dir / "prices").string(), "--format", "csv", "--trace",
+           (dir / "trace.csv").string(), "--from", "2019-01-01", "--to", "12/31/2019"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 1u + 3 + 1 + 1 + 3 * 6);
-  EXPECT_EQ(lines[0],
-            "ticker,first_week,last_week,weeks,trades,won_share,mean_trade_return,mean_trade_weeks,"
-            "in_market_share,total_return,yearly_return,max_drawdown,hold_return,hold_max_drawdown");
+  EXPECT_EQ(
+      lines[0],
+      "ticker,first_week,last_week,weeks,trades,won_share,mean_trade_return,mean_trade_weeks,"
+      "in_market_share,total_return,yearly_return,max_drawdown,hold_return,hold_max_drawdown");
   EXPECT_EQ(lines[1].rfind("\"A,B\",2019-01-04,2019-12-27,52,", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("UP,2019-01-04,2019-12-27,52,", 0), 0u) << lines[2];
   EXPECT_EQ(lines[3].rfind("ALL,2019-01-04,2019-12-27,52,", 0), 0u) << lines[3];
@@ -140,8 +142,8 @@ TEST_F(BacktestCommand, TheCsvColumnsAndTheTrace) {
   EXPECT_EQ(lines[5],
             "ticker,action,count,mean_4,median_4,up_4,mean_13,median_13,up_13,mean_26,median_26,"
             "up_26");
-  const char* const actions[] = {"BUY", "CONS A BUY", "HOLD/WAIT", "CONS A SELL", "SELL",
-                                 "ALL WEEKS"};
+  const char* const actions[] = {"BUY",         "CONS A BUY", "HOLD/WAIT",
+                                 "CONS A SELL", "SELL",       "ALL WEEKS"};
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(lines[6 + i].rfind(std::string("\"A,B\",") + actions[i] + ",", 0), 0u);
     EXPECT_EQ(lines[18 + i].rfind(std::string("ALL,") + actions[i] + ",", 0), 0u);
@@ -218,8 +220,7 @@ TEST_F(BacktestCommand, TheLastWeeksActionIsTheAnalysisOfAListBuiltFromTheFile) 
         << last << " / " << ar.ActionText[1];
     const auto scan = Run({"scan", "--prices", (dir / "prices").string(), "--format", "csv"});
     ASSERT_EQ(scan.exitCode, 0) << scan.err;
-    EXPECT_NE(Lines(scan.out)[1].find("," + ar.ActionText[1] + ","), std::string::npos)
-        << scan.out;
+    EXPECT_NE(Lines(scan.out)[1].find("," + ar.ActionText[1] + ","), std::string::npos) << scan.out;
   }
 }
 
@@ -238,8 +239,8 @@ TEST_F(BacktestCommand, AListsStocksByTickerWithTheirEpsRanksAndTimeliness) {
   Write("DATA2.LIS", ListFileText(sl));
   Write("prices/chps.csv", DailyFile(120, 41, 0.001));
   Write("prices/IBM.CSV", DailyFile(120, 41, 0.001));
-  const auto r = Run({"backtest", "--list", "2", "--prices", (dir / "prices").string(),
-                      "--trace", (dir / "trace.csv").string()});
+  const auto r = Run({"backtest", "--list", "2", "--prices", (dir / "prices").string(), "--trace",
+                      (dir / "trace.csv").string()});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.out.find("The list's present EPS ranks and timeliness are applied to every past "
                        "week."),
@@ -312,19 +313,18 @@ TEST(BacktestAdjusted, TheAdjustedCloseWhereTheFileHasOne) {
   EXPECT_EQ(ReadCsvPrices(bytes).closes.at("")[1].close, 12.0f);
   EXPECT_EQ(ReadCsvPrices(bytes, CloseColumn::Adjusted).closes.at("")[1].close, 6.0f);
   // Without an adjusted column, the close.
-  EXPECT_EQ(ReadCsvPrices("Date,Close\n2026-01-05,10.00\n", CloseColumn::Adjusted)
-                .closes.at("")[0]
-                .close,
-            10.0f);
+  EXPECT_EQ(
+      ReadCsvPrices("Date,Close\n2026-01-05,10.00\n", CloseColumn::Adjusted).closes.at("")[0].close,
+      10.0f);
 }
 
 TEST_F(BacktestCommand, AdjustedTakesTheAdjustedColumnAndCostLowersTheRule) {
   Write("prices/X.csv", DailyFile(120, 61, 0.002));
   const std::string folder = (dir / "prices").string();
-  ASSERT_EQ(Run({"backtest", "--prices", folder, "--adjusted", "--trace",
-                 (dir / "trace.csv").string()})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      Run({"backtest", "--prices", folder, "--adjusted", "--trace", (dir / "trace.csv").string()})
+          .exitCode,
+      0);
   EXPECT_EQ(Lines(Read("trace.csv"))[1].substr(0, 18), "X,2018-12-28,1.00,");
   for (unsigned seed : {62u, 63u, 64u, 65u, 66u}) {
     Write("prices/S" + std::to_string(seed) + ".csv", DailyFile(150, seed));

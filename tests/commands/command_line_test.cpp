@@ -27,10 +27,10 @@ TEST(CommandLine, HelpAndVersionSucceedOnStandardOutput) {
   const auto help = RunArgs({"--help"}, s.dir);
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* part : {"Usage: tarvex [OPTIONS] [COMMAND]", "-C,--dir DIR", "Commands:",
-                           "import", "export", "print", "chart", "TARVEX_DIR", "TARVEX_PRINTER",
-                           "DATA1.LIS", "LPT1.PRN", "--no-color", "NO_COLOR",
-                           "F1 or Ctrl-P", "F2 or Ctrl-F", "Ctrl-Z"}) {
+  for (const char* part :
+       {"Usage: tarvex [OPTIONS] [COMMAND]", "-C,--dir DIR", "Commands:", "import", "export",
+        "print", "chart", "TARVEX_DIR", "TARVEX_PRINTER", "DATA1.LIS", "LPT1.PRN", "--no-color",
+        "NO_COLOR", "F1 or Ctrl-P", "F2 or Ctrl-F", "Ctrl-Z"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part << "\n" << help.out;
   }
   const auto sub = RunArgs({"export", "--help"}, s.dir);

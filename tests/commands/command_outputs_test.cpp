@@ -48,7 +48,8 @@ class FullDisk : public FileOps {
 
 std::set<std::string> FilesIn(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -103,7 +104,8 @@ TEST(CommandOutputs, AFullDiskExitsOneAndLeavesTheOldFile) {
         r = RunTo(s, o, s.dir / o.name);
       }
       EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.err, "tarvex: cannot write " + (s.dir / o.name).string() + ": No space left on device\n");
+      EXPECT_EQ(r.err, "tarvex: cannot write " + (s.dir / o.name).string() +
+                           ": No space left on device\n");
       EXPECT_EQ(r.out, "");  // no pages or file claimed
       EXPECT_EQ(s.ReadFile(o.name), "the old file");
       EXPECT_EQ(FilesIn(s.dir), before);
@@ -121,7 +123,8 @@ TEST(CommandOutputs, ADeviceIsWrittenDirectlyAndItsFailureTold) {
     fs::create_symlink("/dev/full", s.dir / o.name);
     CommandRunResult r = RunTo(s, o, s.dir / o.name);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "tarvex: cannot write " + (s.dir / o.name).string() + ": No space left on device\n");
+    EXPECT_EQ(r.err,
+              "tarvex: cannot write " + (s.dir / o.name).string() + ": No space left on device\n");
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(fs::is_symlink(s.dir / o.name));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
@@ -177,7 +180,8 @@ TEST(CommandOutputs, ModesLinksFifosAndFilesThatMayNotBeWritten) {
     r = RunTo(s, o, dangling);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::is_symlink(dangling));
-    EXPECT_EQ(fs::file_size(s.dir / "sub" / ("made" + fs::path(o.name).extension().string())), written.size());
+    EXPECT_EQ(fs::file_size(s.dir / "sub" / ("made" + fs::path(o.name).extension().string())),
+              written.size());
 
     // A file the user may not write is not replaced.
     ASSERT_EQ(::chmod((s.dir / o.name).c_str(), 0444), 0);

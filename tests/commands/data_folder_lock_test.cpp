@@ -141,7 +141,8 @@ TEST(InterruptedSaveBeforeCommands, EveryCommandPutsAKilledSortRightBeforeItRead
   int putBack = 0;
   for (int k = 1; k <= steps; ++k) {
     for (const bool importFirst : {true, false}) {
-      SCOPED_TRACE("killed at step " + std::to_string(k) + (importFirst ? ", import first" : ", export first"));
+      SCOPED_TRACE("killed at step " + std::to_string(k) +
+                   (importFirst ? ", import first" : ", export first"));
       Session s;
       for (int n = 1; n <= 3; ++n) s.WriteFile(ListFileName(n), before[n - 1]);
       s.WriteFile("closes.csv", TickerCloses());
@@ -163,7 +164,8 @@ TEST(InterruptedSaveBeforeCommands, EveryCommandPutsAKilledSortRightBeforeItRead
       std::vector<std::string> import = kImport;
       import[2] = (s.dir / "closes.csv").string();
       import.insert(import.begin() + 1, {"--list", "1"});
-      CommandRunResult first = importFirst ? Tarvex(s, import) : Tarvex(s, {"export", "--list", "1"});
+      CommandRunResult first =
+          importFirst ? Tarvex(s, import) : Tarvex(s, {"export", "--list", "1"});
       EXPECT_EQ(first.exitCode, 0) << first.err;
       if (first.err.find("an interrupted save of several lists was undone") != std::string::npos) {
         ++putBack;

@@ -250,9 +250,9 @@ TEST(ListExport, AnExportedListImportsBackToTheSamePrices) {
 
   const std::string first = Export(s, {"--list", "1"});
   s.WriteFile("list1.csv", first);
-  const auto imported =
-      RunArgs({"-C", s.dir.string(), "import", "--list", "2", "--file", (s.dir / "list1.csv").string()},
-              s.dir);
+  const auto imported = RunArgs(
+      {"-C", s.dir.string(), "import", "--list", "2", "--file", (s.dir / "list1.csv").string()},
+      s.dir);
   // Status 1: the week without a price is named as missing.
   EXPECT_EQ(imported.exitCode, 1) << imported.err << imported.out;
   EXPECT_NE(imported.out.find("Big Blue-IBM(N)"), std::string::npos) << imported.out;
@@ -287,8 +287,9 @@ TEST(ListExport, APriceOutOfRangeIsNamedAndNothingWritten) {
     StockList sl = SmallList();
     sl.PriceTable[2][2] = v.price;
     SaveAs(s, sl, 1);
-    const std::string says = std::string("list 1 (DATA1.LIS), stock 2 (Café-CAFE(N)), period 2 "
-                                         "(12/18/26): price ") +
+    const std::string says = std::string(
+                                 "list 1 (DATA1.LIS), stock 2 (Café-CAFE(N)), period 2 "
+                                 "(12/18/26): price ") +
                              v.text + " is out of range";
     const std::vector<std::vector<std::string>> commands = {
         {"export"},

@@ -47,8 +47,9 @@ TEST(ListUndo, UndoPutsBackTheListBeforeItsLastSaveAndASecondUndoRedoes) {
   EXPECT_EQ(undo.exitCode, 0) << undo.err;
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
   EXPECT_EQ(s.ReadFile("backups/DATA1-last.LIS"), after);
-  EXPECT_NE(undo.out.find("DATA1.LIS put back as before its last save: 3 stocks, 4 periods, the last 19"),
-            std::string::npos)
+  EXPECT_NE(
+      undo.out.find("DATA1.LIS put back as before its last save: 3 stocks, 4 periods, the last 19"),
+      std::string::npos)
       << undo.out;
 
   CommandRunResult redo = Tarvex(s, {"undo", "--list", "1"});
@@ -88,7 +89,8 @@ TEST(ListUndo, TheSortOfAllListsIsUndoneAsOneSave) {
   CommandRunResult undo = Tarvex(s, {"undo", "--list", "2"});
   EXPECT_EQ(undo.exitCode, 0) << undo.err;
   EXPECT_EQ(ReadLists(s), before);
-  for (int n = 1; n <= 3; ++n) EXPECT_NE(undo.out.find(ListFile(n) + " put back"), std::string::npos);
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_NE(undo.out.find(ListFile(n) + " put back"), std::string::npos);
   CommandRunResult redo = Tarvex(s, {"undo", "--list", "3"});
   EXPECT_EQ(redo.exitCode, 0) << redo.err;
   EXPECT_EQ(ReadLists(s), sorted);
@@ -132,7 +134,8 @@ TEST(ListUndo, RestorePutsABackupBackAndUndoTakesTheRestoreBack) {
 
   // A file that is not there, or is no list, is refused; nothing changes.
   s.WriteFile("notes.txt", "not a list");
-  for (const std::string& file : std::vector<std::string>{"missing.LIS", (s.dir / "notes.txt").string()}) {
+  for (const std::string& file :
+       std::vector<std::string>{"missing.LIS", (s.dir / "notes.txt").string()}) {
     CommandRunResult refused = Tarvex(s, {"restore", "--list", "1", file});
     EXPECT_EQ(refused.exitCode, 2) << file;
     EXPECT_FALSE(refused.err.empty());

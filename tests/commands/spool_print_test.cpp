@@ -32,15 +32,21 @@ TEST(SpoolPages, FormFeedsLineEndsAndControlSequences) {
       {"empty spool", "", {}},
       {"CR LF ends a line", "A\r\nB\r\n", {{"A", "B"}}},
       {"the form feed of F1 makes no page of its own", "A\r\n\f\r\n", {{"A"}}},
-      {"two form feeds and ESC x 0", "ONE\r\n\f\r\nTWO\r\n\f\r\nTHREE\r\n\x1bx0",
+      {"two form feeds and ESC x 0",
+       "ONE\r\n\f\r\nTWO\r\n\f\r\nTHREE\r\n\x1bx0",
        {{"ONE"}, {"", "TWO"}, {"", "THREE"}}},
       {"text before a form feed stays on its page", "A\fB\r\n", {{"A"}, {"B"}}},
       {"form feeds only", "\f\r\n\f\r\n", {}},
       {"a blank page between two is kept", "A\r\n\f\f\r\nB\r\n", {{"A"}, {}, {"", "B"}}},
-      {"escape sequences with and without a parameter", "\x1b@X\x1bW1Y\x1b" "EZ\r\n",
+      {"escape sequences with and without a parameter",
+       "\x1b@X\x1bW1Y\x1b"
+       "EZ\r\n",
        {{"XYZ"}}},
       {"CP437 bytes stay", "\xc9\xcd\xbb\r\n", {{"\xc9\xcd\xbb"}}},
-      {"other controls print nothing", "A\x07\x0e" "B\r\n", {{"AB"}}},
+      {"other controls print nothing",
+       "A\x07\x0e"
+       "B\r\n",
+       {{"AB"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -73,8 +79,10 @@ TEST(SpoolPages, BlankPagesAtTheEndAreLeftOutAndLinesCutAtThePrintersWidth) {
       {"132 columns fit", wide + "\r\n", {{wide}}, 0},
       {"the 133rd column on is dropped", widest + "\r\nNEXT\r\n", {{wide, "NEXT"}}, 1},
       {"blanks past the width are no cut", wide + "    \r\n", {{wide}}, 0},
-      {"a tab past the width stops at it", std::string(130, 'T') + "\tX\r\n",
-       {{std::string(130, 'T') + "  "}}, 1},
+      {"a tab past the width stops at it",
+       std::string(130, 'T') + "\tX\r\n",
+       {{std::string(130, 'T') + "  "}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,7 +142,9 @@ std::optional<std::string> Output(const std::string& command) {
   return out;
 }
 
-bool HavePoppler() { return Output("command -v pdftotext >/dev/null && command -v pdfinfo").has_value(); }
+bool HavePoppler() {
+  return Output("command -v pdftotext >/dev/null && command -v pdfinfo").has_value();
+}
 
 std::vector<std::string> PagesOfText(const std::string& text) {
   std::vector<std::string> pages(1);
@@ -190,8 +200,8 @@ TEST(PrintCommand, NamedSpoolAndPdfAndTheFailures) {
 
   r = RunArgs({"print"}, s.dir);  // no spool yet
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err,
-            "tarvex: cannot read " + (s.dir / "LPT1.PRN").string() + ": No such file or directory\n");
+  EXPECT_EQ(r.err, "tarvex: cannot read " + (s.dir / "LPT1.PRN").string() +
+                       ": No such file or directory\n");
 
   s.WriteFile("LPT1.PRN", "\f\r\n\f\r\n");
   r = RunArgs({"print"}, s.dir);

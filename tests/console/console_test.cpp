@@ -205,7 +205,8 @@ TEST_F(ConsoleTest, ALineReadAfterATextOnRow25IsMarkedWhileItIsRead) {
     c.ReadLine("");
     const bool all = !seen.marked.empty() &&
                      std::all_of(seen.marked.begin(), seen.marked.end(), [](bool m) { return m; });
-    const bool none = std::none_of(seen.marked.begin(), seen.marked.end(), [](bool m) { return m; });
+    const bool none =
+        std::none_of(seen.marked.begin(), seen.marked.end(), [](bool m) { return m; });
     EXPECT_FALSE(c.Screen().lineAfterRow25);
     return all ? 1 : none ? 0 : -1;
   };
@@ -348,10 +349,11 @@ struct F2Done {};
 
 TEST_F(ConsoleTest, F2LatchesUntilEnabledAgainAndRemembersOnePress) {
   int f2 = 0;
-  con.SetEventHandlers([] {}, [&] {
-    ++f2;
-    throw F2Done{};
-  });
+  con.SetEventHandlers([] {},
+                       [&] {
+                         ++f2;
+                         throw F2Done{};
+                       });
   con.EnableF2();
   backend.Push(kKeyF2);
   EXPECT_THROW(con.WaitKey(), F2Done);

@@ -38,7 +38,8 @@ int NoticesAfterBurst(Session& s, const std::vector<Key>& burst, const std::stri
   // The notices: "Y OR N PLEASE" pauses for 1000 counts; the date's result
   // pause came before the question.
   return static_cast<int>(std::count(s.backend.pauses.begin() + static_cast<long>(pausesBefore),
-                                     s.backend.pauses.end(), 1000)) - 1;
+                                     s.backend.pauses.end(), 1000)) -
+         1;
 }
 
 TEST(TypeAhead, AtMostSixteenStrayKeysAreAnswered) {
@@ -47,7 +48,8 @@ TEST(TypeAhead, AtMostSixteenStrayKeysAreAnswered) {
   for (int typed : {1, 15, 16, 17, 300, 20000}) {
     SCOPED_TRACE(typed);
     Session s;
-    const int notices = NoticesAfterBurst(s, std::vector<Key>(static_cast<std::size_t>(typed), "x"), "n");
+    const int notices =
+        NoticesAfterBurst(s, std::vector<Key>(static_cast<std::size_t>(typed), "x"), "n");
     EXPECT_EQ(notices, std::min(typed, 16));
     EXPECT_EQ(s.backend.bells, typed > 16 ? 1 : 0);  // one beep for the dropped ones
   }
@@ -55,9 +57,9 @@ TEST(TypeAhead, AtMostSixteenStrayKeysAreAnswered) {
 
 TEST(TypeAhead, KeptKeysComeInOrderAndAnAnswerAmongThemActs) {
   struct Case {
-    int strays;      // stray keys before "n", then "y" follows
+    int strays;  // stray keys before "n", then "y" follows
     int notices;
-    bool answered;   // the burst's "n" ended the question
+    bool answered;  // the burst's "n" ended the question
   } cases[] = {{14, 14, true}, {15, 15, true}, {16, 16, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.strays);
@@ -125,12 +127,16 @@ std::string DateAfterBlanks(int blanks, std::size_t length) {
 TEST(TypeAhead, APasteIntoALinePromptGivesWhatTypingItSlowlyGives) {
   const PromptCase cases[] = {
       {"a name of 17", kToNamePrompt, "Alphabet-GOOGL(O)", {ENTER, ENTER}},
-      {"a name of 5,000 (too long)", kToNamePrompt, Repeated("Alphabet-GOOGL(O)", 5000),
+      {"a name of 5,000 (too long)",
+       kToNamePrompt,
+       Repeated("Alphabet-GOOGL(O)", 5000),
        {ENTER, "GOOD", ENTER, ENTER}},
       {"a date of 36", kToDatePrompt, DateAfterBlanks(30, 36), {ENTER, "y", ENTER}},
       {"a date of 5,000", kToDatePrompt, DateAfterBlanks(245, 5000), {ENTER, "y", ENTER}},
       {"a selection of 53", kToSelection, Repeated("1,2,3,4,5,6,", 53), {ENTER, "1", ENTER}},
-      {"a selection of 5,000 (too many)", kToSelection, Repeated("1,2,3,4,5,6,", 5000),
+      {"a selection of 5,000 (too many)",
+       kToSelection,
+       Repeated("1,2,3,4,5,6,", 5000),
        {ENTER, "4", ENTER}},
   };
   for (const PromptCase& c : cases) {
@@ -206,8 +212,8 @@ TEST(TypeAhead, WhileReadingKeysWaitInTheTerminalAndNoneIsLost) {
 TEST(TypeAhead, APauseCutsWhatWaitsToFifteenAndKeepsNoMore) {
   struct Case {
     const char* what;
-    int waiting;     // keys of a burst waiting when the pause starts
-    int duringPause; // keys typed during the pause
+    int waiting;      // keys of a burst waiting when the pause starts
+    int duringPause;  // keys typed during the pause
     int kept;
   } cases[] = {
       {"a few wait", 5, 0, 5},

@@ -51,15 +51,18 @@ TEST(BoundedCommand, AnExceptionOutOfTheWaitEndsTheCommandFirst) {
     const std::string command = "echo $$ > '" + pidFile + "'; sleep 1000 & exec sleep 1000";
     int waits = 0;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(RunCommandWithInput(command, "", 60s,
-                                     [&](pollfd* fds, std::size_t count,
-                                         std::chrono::steady_clock::time_point deadline) -> int {
-                                       // Once the shell has started both sleeps.
-                                       if (++waits > 3) throw Interrupted{};
-                                       PlainCommandWait(fds, count, std::min(deadline, std::chrono::steady_clock::now() + 100ms));
-                                       return 0;
-                                     }),
-                 Interrupted);
+    EXPECT_THROW(
+        RunCommandWithInput(command, "", 60s,
+                            [&](pollfd* fds, std::size_t count,
+                                std::chrono::steady_clock::time_point deadline) -> int {
+                              // Once the shell has started both sleeps.
+                              if (++waits > 3) throw Interrupted{};
+                              PlainCommandWait(
+                                  fds, count,
+                                  std::min(deadline, std::chrono::steady_clock::now() + 100ms));
+                              return 0;
+                            }),
+        Interrupted);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
     EXPECT_EQ(RunningInGroup(PidIn(s, "pid")), std::vector<pid_t>{});
   });
@@ -89,9 +92,18 @@ TEST(BoundedCommand, InputLargerThanThePipeGoesThroughTheWait) {
 
 TEST(BoundedCommand, TimeLimitAsWrittenInTheEnvironment) {
   const std::pair<const char*, std::optional<long>> cases[] = {
-      {"60", 60}, {" 5 ", 5}, {"1", 1}, {"86400", 86400}, {"0", std::nullopt},
-      {"86401", std::nullopt}, {"-1", std::nullopt}, {"1.5", std::nullopt},
-      {"ten", std::nullopt}, {"", std::nullopt}, {"   ", std::nullopt}, {"100000", std::nullopt},
+      {"60", 60},
+      {" 5 ", 5},
+      {"1", 1},
+      {"86400", 86400},
+      {"0", std::nullopt},
+      {"86401", std::nullopt},
+      {"-1", std::nullopt},
+      {"1.5", std::nullopt},
+      {"ten", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"100000", std::nullopt},
   };
   for (const auto& [text, seconds] : cases) {
     SCOPED_TRACE(text);

@@ -82,7 +82,8 @@ TEST(PrinterSpool, ASpoolThatIsNoRegularFileIsAPrinterNotReady) {
       EXPECT_TRUE(s.Run({"1", F1, F1, F2, ESC})) << s.Dump();
       const std::string notReady = "PRINTER NOT READY: NOT A REGULAR FILE";
       std::vector<std::string> notes = NotesShown(s);
-      EXPECT_EQ(std::count(notes.begin(), notes.end(), notReady), 3) << ::testing::PrintToString(notes);
+      EXPECT_EQ(std::count(notes.begin(), notes.end(), notReady), 3)
+          << ::testing::PrintToString(notes);
       for (const auto& note : notes) {
         EXPECT_EQ(note.find("FORM FEED SENT"), std::string::npos);
         EXPECT_EQ(note.find("PRINTED TO"), std::string::npos);

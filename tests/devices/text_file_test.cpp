@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 std::set<std::string> FilesIn(const fs::path& dir) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -49,8 +50,14 @@ std::vector<std::string> ReadAll(TextFileReader& in, Read how) {
 TEST(TextFileReader, ItemsNumbersAndLines) {
   const std::string x300(300, 'x');
   const std::vector<ReadCase> cases = {
-      {"items end at comma and line end", "ALPHA,BETA\r\nGAMMA", Read::Item, {"ALPHA", "BETA", "GAMMA"}},
-      {"leading blanks go, trailing stay", "  lead, trail  ,x", Read::Item, {"lead", "trail  ", "x"}},
+      {"items end at comma and line end",
+       "ALPHA,BETA\r\nGAMMA",
+       Read::Item,
+       {"ALPHA", "BETA", "GAMMA"}},
+      {"leading blanks go, trailing stay",
+       "  lead, trail  ,x",
+       Read::Item,
+       {"lead", "trail  ", "x"}},
       {"two separators give empty items", ",,\r\n", Read::Item, {"", "", ""}},
       {"quoted item keeps its comma", "\"A,B\" ,C", Read::Item, {"A,B", "C"}},
       {"text after the closing quote is dropped", "\"Q\"junk,Y", Read::Item, {"Q", "Y"}},
@@ -61,14 +68,22 @@ TEST(TextFileReader, ItemsNumbersAndLines) {
       {"empty file gives nothing", "", Read::Item, {}},
       {"numbers end at a blank", " 3  2 \r\n", Read::Number, {"3", "2"}},
       {"blank, comma and line end after a number are one separator",
-       " 880620 , 880627 ,\r\n  0.00,\r\n", Read::Number, {"880620", "880627", "", "0.00", ""}},
+       " 880620 , 880627 ,\r\n  0.00,\r\n",
+       Read::Number,
+       {"880620", "880627", "", "0.00", ""}},
       {"a blank alone separates numbers", "1 2,3", Read::Number, {"1", "2", "3"}},
-      {"signs, percent and exponent stay in the item", "-1.50,%1234.50,1.2E+07 ,",
-       Read::Number, {"-1.50", "%1234.50", "1.2E+07"}},
+      {"signs, percent and exponent stay in the item",
+       "-1.50,%1234.50,1.2E+07 ,",
+       Read::Number,
+       {"-1.50", "%1234.50", "1.2E+07"}},
       {"line ends alone are empty numeric items", "\r\n\n5", Read::Number, {"", "", "5"}},
-      {"a line keeps commas and quotes", "a,\"b\", c\r\nline2\nline3\rlast", Read::Line,
+      {"a line keeps commas and quotes",
+       "a,\"b\", c\r\nline2\nline3\rlast",
+       Read::Line,
        {"a,\"b\", c", "line2", "line3", "last"}},
-      {"a long line comes in pieces of 255", x300 + "\r\nend", Read::Line,
+      {"a long line comes in pieces of 255",
+       x300 + "\r\nend",
+       Read::Line,
        {std::string(255, 'x'), std::string(45, 'x'), "end"}},
       {"empty lines", "\r\n\r\n", Read::Line, {"", ""}},
   };
@@ -175,7 +190,8 @@ TEST(TextFileWriter, TwoWritersOfOneFileAtOnceEachWriteTheirOwnTemporary) {
   // wins, but the file is always one of the two whole contents, and both
   // saves succeed.
   Session s;
-  const std::string texts[2] = {std::string(20000, 'a') + "end a", std::string(30000, 'b') + "end b"};
+  const std::string texts[2] = {std::string(20000, 'a') + "end a",
+                                std::string(30000, 'b') + "end b"};
   for (int round = 0; round < 100; ++round) {
     int failures = 0;
     auto save = [&](int which) {
@@ -194,7 +210,8 @@ TEST(TextFileWriter, TwoWritersOfOneFileAtOnceEachWriteTheirOwnTemporary) {
     first.join();
     second.join();
     const std::string got = s.ReadFile("OUT.TXT");
-    ASSERT_TRUE(got == texts[0] || got == texts[1]) << "round " << round << ": " << got.size() << " bytes";
+    ASSERT_TRUE(got == texts[0] || got == texts[1])
+        << "round " << round << ": " << got.size() << " bytes";
     ASSERT_EQ(failures, 0) << "round " << round;
     ASSERT_EQ(FilesIn(s.dir), std::set<std::string>{"OUT.TXT"}) << "round " << round;
   }
@@ -214,7 +231,8 @@ TEST(TextFileWriter, APlantedTemporaryNameIsNeverWrittenThrough) {
     // Beside the target, a name of its own.
     std::set<std::string> names = FilesIn(s.dir);
     ASSERT_EQ(names.size(), 5u);
-    for (const char* name : {"victim", "OUT.TXT", "OUT.TXT.tmp", "OUT.TXT.tmp.tmp"}) names.erase(name);
+    for (const char* name : {"victim", "OUT.TXT", "OUT.TXT.tmp", "OUT.TXT.tmp.tmp"})
+      names.erase(name);
     EXPECT_TRUE(names.begin()->starts_with("OUT.TXT.")) << *names.begin();
     out.PrintText("new");
     out.Commit();

@@ -67,7 +67,7 @@ TEST(EditMenu, AnswersChooseByRoundingOrGoBack) {
       {"1", 1, "Enter NAME - press <ENTER>"},
       {"1.4", 1, "Enter NAME - press <ENTER>"},
       {"2", 2, "STOCKS ON RECORD"},
-      {"2.5", 2, "STOCKS ON RECORD"},     // halves go to the even neighbour
+      {"2.5", 2, "STOCKS ON RECORD"},  // halves go to the even neighbour
       {"3", 14, "ENTER # TO BE EDITED, PRESS <ENTER>."},
       {"3.5", 13, "Enter date to be corrected in MM/DD/YY format"},
       {"4", 13, "Enter date to be corrected in MM/DD/YY format"},

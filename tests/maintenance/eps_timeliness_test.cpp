@@ -35,7 +35,8 @@ std::string ListOf(const std::vector<Stock>& stocks) {
          });
 }
 
-const std::vector<Stock> kThree = {{"ALPHA HOLDINGS", 45, 4}, {"BRAVO", 0, 0}, {"CHARLIE", 12.5f, 1}};
+const std::vector<Stock> kThree = {
+    {"ALPHA HOLDINGS", 45, 4}, {"BRAVO", 0, 0}, {"CHARLIE", 12.5f, 1}};
 const std::vector<Stock> kOne = {{"ALPHA", 45, 4}};
 
 std::string Spaces(int n) { return std::string(n, ' '); }
@@ -84,9 +85,9 @@ TEST(EpsAndTimeliness, EpsEntries) {
     float stored;
   };
   const std::vector<Case> cases = {
-      {"1", true, 1},       {"99", true, 99},     {"45.5", true, 45.5f}, {"12abc", true, 12},
-      {" 7", true, 7},      {"", true, 45},       {"0.5", false, 45},    {"99.5", false, 45},
-      {"abc", false, 45},   {"0", false, 45},     {"100", false, 45},    {"-5", false, 45},
+      {"1", true, 1},     {"99", true, 99}, {"45.5", true, 45.5f}, {"12abc", true, 12},
+      {" 7", true, 7},    {"", true, 45},   {"0.5", false, 45},    {"99.5", false, 45},
+      {"abc", false, 45}, {"0", false, 45}, {"100", false, 45},    {"-5", false, 45},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("EPS [" + k.typed + "]");
@@ -151,12 +152,12 @@ TEST(EpsAndTimeliness, TimelinessEntries) {
     float stored;
   };
   const std::vector<Case> cases = {
-      {"b", Outcome::Stored, 4},     {"B", Outcome::Stored, 4},     {"Bxyz", Outcome::Stored, 4},
-      {"a", Outcome::Stored, 5},     {"A", Outcome::Stored, 5},     {"c", Outcome::Stored, 3},
-      {"D", Outcome::Stored, 2},     {"e", Outcome::Stored, 1},     {"E", Outcome::Stored, 1},
-      {"", Outcome::Stored, 4},      {"F", Outcome::Refused, 4},    {"f", Outcome::Refused, 4},
-      {"z", Outcome::Refused, 4},    {" B", Outcome::Refused, 4},   {"0", Outcome::Refused, 4},
-      {"@", Outcome::Refused, 4},    {"5", Outcome::Number, 4},     {"-1", Outcome::Number, 4},
+      {"b", Outcome::Stored, 4},  {"B", Outcome::Stored, 4},   {"Bxyz", Outcome::Stored, 4},
+      {"a", Outcome::Stored, 5},  {"A", Outcome::Stored, 5},   {"c", Outcome::Stored, 3},
+      {"D", Outcome::Stored, 2},  {"e", Outcome::Stored, 1},   {"E", Outcome::Stored, 1},
+      {"", Outcome::Stored, 4},   {"F", Outcome::Refused, 4},  {"f", Outcome::Refused, 4},
+      {"z", Outcome::Refused, 4}, {" B", Outcome::Refused, 4}, {"0", Outcome::Refused, 4},
+      {"@", Outcome::Refused, 4}, {"5", Outcome::Number, 4},   {"-1", Outcome::Number, 4},
       {"2B", Outcome::Number, 4},
   };
   for (const Case& k : cases) {
@@ -212,8 +213,8 @@ TEST(EpsAndTimeliness, EnterThroughoutChangesNothingButSaves) {
 TEST(EpsAndTimeliness, EveryStockInTurn) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kThree));
-  EXPECT_FALSE(s.Run({"1", "9", "1", ENTER, "e", ENTER, "2", ENTER, "d", ENTER, "3.25", ENTER,
-                      "Cc", ENTER}));
+  EXPECT_FALSE(s.Run(
+      {"1", "9", "1", ENTER, "e", ENTER, "2", ENTER, "d", ENTER, "3.25", ENTER, "Cc", ENTER}));
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
   EXPECT_EQ(back.EpsRank[1], 1);
   EXPECT_EQ(back.EpsRank[2], 2);

@@ -70,7 +70,7 @@ TEST(EditDates, TheFirstPeriodWithTheDateIsChanged) {
   const std::vector<Case> cases = {
       {"6/20/88", "6/21/88", {880613, 880621, 880627, 880620}},  // the later twin stays
       {"06/20/88", "06/22/88", {880613, 880622, 880627, 880620}},
-      {"6/20/1988", "1/7/2000", {880613, 107, 880627, 880620}},  // four-digit years
+      {"6/20/1988", "1/7/2000", {880613, 107, 880627, 880620}},   // four-digit years
       {"6/13/88", "12/31/87", {871231, 880620, 880627, 880620}},  // order is not checked
       {"6/27/88", "6/13/88", {880613, 880620, 880613, 880620}},   // nor other periods' dates
   };
@@ -95,17 +95,15 @@ TEST(EditDates, TheFirstPeriodWithTheDateIsChanged) {
 
 TEST(EditDates, ADateNoPeriodCarriesIsNotFound) {
   std::vector<float> full;
-  for (int p = 1; p <= 52; ++p) full.push_back(static_cast<float>(870100 + p % 28 + 1 + (p / 28) * 100));
+  for (int p = 1; p <= 52; ++p)
+    full.push_back(static_cast<float>(870100 + p % 28 + 1 + (p / 28) * 100));
   struct Case {
     std::vector<float> dates;
     std::string typed;
   };
   const std::vector<Case> cases = {
-      {kDates, "6/30/88"},
-      {kDates, "6/20/1987"},
-      {kDates, "6/20/87"},
-      {full, "6/20/88"},
-      {{}, "6/20/88"},  // a list without periods
+      {kDates, "6/30/88"}, {kDates, "6/20/1987"}, {kDates, "6/20/87"},
+      {full, "6/20/88"},   {{}, "6/20/88"},  // a list without periods
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.typed + " in " + std::to_string(k.dates.size()) + " periods");
@@ -197,8 +195,8 @@ TEST(EditDates, TheCorrectedDateIsSavedByTheNextSave) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListDated(kDates));
   // Correct a date, then run the EPS entry with ENTER throughout: it saves.
-  EXPECT_FALSE(s.Run({"1", "1", "4", ENTER, "6/27/88", ENTER, "7/1/88", ENTER,
-                      "9", ENTER, ENTER, ENTER, ENTER}));
+  EXPECT_FALSE(s.Run(
+      {"1", "1", "4", ENTER, "6/27/88", ENTER, "7/1/88", ENTER, "9", ENTER, ENTER, ENTER, ENTER}));
   EXPECT_TRUE(s.InMainMenu());
   const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
   EXPECT_EQ(DatesOf(back), (std::vector<float>{880613, 880620, 880701, 880620}));

@@ -27,7 +27,8 @@ std::string ListOf(const std::vector<std::string>& names, int periods = 3) {
            for (std::size_t i = 0; i < names.size(); ++i) {
              const int s = static_cast<int>(i) + 1;
              sl.StockNames[s] = names[i];
-             for (int p = 1; p <= periods; ++p) sl.PriceTable[s][p] = static_cast<float>(10 * s + p);
+             for (int p = 1; p <= periods; ++p)
+               sl.PriceTable[s][p] = static_cast<float>(10 * s + p);
              sl.EpsRank[s] = static_cast<float>(11 * s);
              sl.Timeliness[s] = static_cast<float>(1 + (s - 1) % 5);
            }
@@ -267,14 +268,16 @@ TEST(AddNames, AFullListShowsTheNoticeAndSavesNothing) {
 
 TEST(AddNames, MinusStepsBackToTheRunsLastName) {
   struct Case {
-    std::vector<std::string> keys;  // after opening the add screen
-    int lastRow;                    // of the prompts shown from row 7
-    const char* shown;              // rows 7..lastRow at the last prompt
-    std::vector<std::string> names; // slots 4.. of the saved list
+    std::vector<std::string> keys;   // after opening the add screen
+    int lastRow;                     // of the prompts shown from row 7
+    const char* shown;               // rows 7..lastRow at the last prompt
+    std::vector<std::string> names;  // slots 4.. of the saved list
   };
   const std::vector<Case> cases = {
       // The name typed after "-" replaces the earlier one.
-      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER}, 10, R"(
+      {{"ECHO", ENTER, "-", ENTER, "FOX", ENTER, ENTER},
+       10,
+       R"(
                           STOCK #  4 :  ECHO
                           STOCK #  5 :  -
                           STOCK #  4 :  FOX
@@ -282,7 +285,9 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
 )",
        {"FOX", ""}},
       // An empty answer after "-" ends the run without that name.
-      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER}, 10, R"(
+      {{"ECHO", ENTER, "GOLF", ENTER, "-", ENTER, ENTER},
+       10,
+       R"(
                           STOCK #  4 :  ECHO
                           STOCK #  5 :  GOLF
                           STOCK #  6 :  -
@@ -290,13 +295,17 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
 )",
        {"ECHO", ""}},
       // Never back before the run's first entry: the same number again.
-      {{"-", ENTER, "ECHO", ENTER, ENTER}, 9, R"(
+      {{"-", ENTER, "ECHO", ENTER, ENTER},
+       9,
+       R"(
                           STOCK #  4 :  -
                           STOCK #  4 :  ECHO
                           STOCK #  5 :
 )",
        {"ECHO", ""}},
-      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER}, 11, R"(
+      {{"ECHO", ENTER, "-", ENTER, "-", ENTER, "X", ENTER, ENTER},
+       11,
+       R"(
                           STOCK #  4 :  ECHO
                           STOCK #  5 :  -
                           STOCK #  4 :  -
@@ -304,7 +313,9 @@ TEST(AddNames, MinusStepsBackToTheRunsLastName) {
                           STOCK #  5 :
 )",
        {"X", ""}},
-      {{"-", ENTER, ENTER}, 8, R"(
+      {{"-", ENTER, ENTER},
+       8,
+       R"(
                           STOCK #  4 :  -
                           STOCK #  4 :
 )",
@@ -670,10 +681,10 @@ TEST(EditName, ScreenAndPrompts) {
 TEST(EditName, AnyNameTheFileCanHoldIsStored) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
-  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER,
-                      "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,  // no length limit
-                      "3", ENTER, "ALPHA", ENTER,                         // a duplicate
-                      "1.4", ENTER, "-", ENTER}));                        // "-" is a name here
+  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, "A NAME LONGER THAN SEVENTEEN",
+                      ENTER,                        // no length limit
+                      "3", ENTER, "ALPHA", ENTER,   // a duplicate
+                      "1.4", ENTER, "-", ENTER}));  // "-" is a name here
   // The screen shows the new names after each rename.
   EXPECT_TRUE(ScreenShows(s, 2, 17, R"(
                                STOCKS ON RECORD
@@ -696,8 +707,8 @@ TEST(EditName, AnyNameTheFileCanHoldIsStored) {
 
   Session t(PauseScreens::kKeep);
   t.WriteFile("DATA1.LIS", ListOf(kFour));
-  EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER,
-                      "3", ENTER, "ALPHA", ENTER, "1.4", ENTER, "-", ENTER, ENTER}));
+  EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER, "A NAME LONGER THAN SEVENTEEN", ENTER, "3",
+                      ENTER, "ALPHA", ENTER, "1.4", ENTER, "-", ENTER, ENTER}));
   EXPECT_TRUE(t.InMainMenu());
   const StockList back = Loaded(t.ReadFile("DATA1.LIS"));
   EXPECT_EQ(back.StockCount, 4);
@@ -763,7 +774,8 @@ TEST(EditName, NamesTheFileCannotHoldAreRefused) {
     {
       Session s(PauseScreens::kKeep);
       s.WriteFile("DATA1.LIS", ListOf(kFour));
-      EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER, "BRAVO INC", ENTER, ENTER}));
+      EXPECT_FALSE(
+          s.Run({"1", "1", "3", ENTER, "2", ENTER, k.name, ENTER, "BRAVO INC", ENTER, ENTER}));
       const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
       EXPECT_EQ(back.StockNames[2], "BRAVO INC");
       EXPECT_EQ(back.StockNames[3], "CHARLIE");
@@ -797,10 +809,9 @@ TEST(EditName, BadSelectionsAreTestedBeforeRounding) {
 
 TEST(NameFileProblem, OnlyNamesTheFileCannotHoldAreFlagged) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"", false},        {"ALPHA", false},   {"ALPHA ", false}, {"A B", false},
-      {"-", false},       {"++", false},      {"A,B", true},     {",", true},
-      {"\"", true},       {"A\"B", true},     {" A", true},      {" ", true},
-      {"   ", true},      {"A'B", false},
+      {"", false},   {"ALPHA", false}, {"ALPHA ", false}, {"A B", false}, {"-", false},
+      {"++", false}, {"A,B", true},    {",", true},       {"\"", true},   {"A\"B", true},
+      {" A", true},  {" ", true},      {"   ", true},     {"A'B", false},
   };
   for (const auto& [name, flagged] : cases) {
     EXPECT_EQ(NameFileProblem(name).has_value(), flagged) << "[" << name << "]";

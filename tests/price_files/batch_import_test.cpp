@@ -115,13 +115,15 @@ TEST_F(BatchImport, AddsTheWeekOfTheLatestTradingDayAndListsWhatIsMissing) {
   EXPECT_EQ(sl.PeriodDates[10], 260306);
   EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 20.71f);  // 13 March is day 71
   EXPECT_EQ(sl.PriceTable[2][11], 150.25f);
-  EXPECT_EQ(sl.PriceTable[3][11], 0);  // no file: 0, and listed
+  EXPECT_EQ(sl.PriceTable[3][11], 0);        // no file: 0, and listed
   EXPECT_EQ(sl.PriceTable[1][10], 10 + 10);  // the earlier periods stay
 
   const std::string table = out.str();
-  EXPECT_NE(table.find("ChipsTec-CHPS(O)   CHPS.csv        2026-03-13      20.71"), std::string::npos)
+  EXPECT_NE(table.find("ChipsTec-CHPS(O)   CHPS.csv        2026-03-13      20.71"),
+            std::string::npos)
       << table;
-  EXPECT_NE(table.find("IBM(N)             ibm.CSV         2026-03-12     150.25"), std::string::npos)
+  EXPECT_NE(table.find("IBM(N)             ibm.CSV         2026-03-12     150.25"),
+            std::string::npos)
       << table;
   EXPECT_NE(table.find("Acme Mills Corp-ACME(N) -"), std::string::npos) << table;
   EXPECT_NE(table.find("no file ACME.DAT or ACME.CSV"), std::string::npos) << table;
@@ -140,8 +142,8 @@ TEST_F(BatchImport, EveryStockPricedIsStatusZeroAndAFullListDropsItsOldestPeriod
   EXPECT_EQ(sl.PeriodDates[1], Friday(1));  // the oldest went
   EXPECT_EQ(sl.PeriodDates[51], Friday(51));
   EXPECT_EQ(sl.PeriodDates[52], 270101);
-  EXPECT_EQ(sl.PriceTable[1][51], 10 + 52);  // moved down with its period
-  EXPECT_FLOAT_EQ(sl.PriceTable[1][52], 20.0f);  // 1 January is day 0
+  EXPECT_EQ(sl.PriceTable[1][51], 10 + 52);           // moved down with its period
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][52], 20.0f);       // 1 January is day 0
   EXPECT_FLOAT_EQ(sl.PriceTable[2][52], 30 + 3.64f);  // Thursday 31 December
   EXPECT_EQ(sl.PriceTable[3][52], 44.5f);
 }
@@ -158,7 +160,8 @@ TEST_F(BatchImport, AGivenDateTakesEachStocksLastCloseOnOrBeforeIt) {
   EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 20.71f);
   EXPECT_EQ(sl.PriceTable[2][11], 0);
   EXPECT_EQ(sl.PriceTable[3][11], 7);
-  EXPECT_NE(out.str().find("no close from 2026-03-09 to 2026-03-15"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("no close from 2026-03-09 to 2026-03-15"), std::string::npos)
+      << out.str();
 }
 
 TEST_F(BatchImport, ARefusedRunSavesNothing) {
@@ -173,18 +176,25 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
   Prices("many.csv", "Date,Close\n2026-03-13,1\n");
   const std::string folder = (s.dir / "prices").string();
   const Case cases[] = {
-      {"the files end in different weeks", {"--prices", folder},
+      {"the files end in different weeks",
+       {"--prices", folder},
        "IBM(N) (IBM.CSV) ends on 2026-03-06"},
-      {"a date before the last period in its week", {"--prices", folder, "--date", "03/05/2026"},
+      {"a date before the last period in its week",
+       {"--prices", folder, "--date", "03/05/2026"},
        "is not after the list's last period, 2026-03-06"},
       {"no stock priced: a week of nothing is not saved",
-       {"--prices", folder, "--date", "2026-03-21"}, "no stock got a price for 2026-03-21"},
-      {"a date more than a week after today", {"--prices", folder, "--date", "2026-03-22"},
+       {"--prices", folder, "--date", "2026-03-21"},
+       "no stock got a price for 2026-03-21"},
+      {"a date more than a week after today",
+       {"--prices", folder, "--date", "2026-03-22"},
        "the date 2026-03-22 is in the future (more than 7 days after today, 2026-03-14)"},
       {"a date before it", {"--prices", folder, "--date", "2026-02-27"}, "not after"},
       {"no date", {"--prices", folder, "--date", "13/13/2026"}, "is not a date"},
-      {"a file of many stocks without tickers", {"--file", folder + "/many.csv"}, "no ticker column"},
-      {"a prices folder that is not there", {"--prices", folder + "/x", "--date", "3/13/2026"},
+      {"a file of many stocks without tickers",
+       {"--file", folder + "/many.csv"},
+       "no ticker column"},
+      {"a prices folder that is not there",
+       {"--prices", folder + "/x", "--date", "3/13/2026"},
        "no folder"},
       {"a list without a file", {"--prices", folder, "--list", "2"}, "DATA2.LIS cannot be read"},
       {"a list number out of range", {"--list", "4"}, "--list: Value 4 not in range 1 to 3"},
@@ -479,8 +489,8 @@ TEST_F(ChangedAdvice, TheNotifyCommandGetsTheLinesAfterTheSave) {
 TEST_F(ChangedAdvice, TheNotifyCommandAndHowItFails) {
   struct Case {
     const char* what;
-    const char* notifyEnv;   // TARVEX_NOTIFY, nullptr: unset
-    const char* timeoutEnv;  // TARVEX_PRINTER_TIMEOUT
+    const char* notifyEnv;              // TARVEX_NOTIFY, nullptr: unset
+    const char* timeoutEnv;             // TARVEX_PRINTER_TIMEOUT
     std::optional<std::string> option;  // --notify
     float chps;  // the week's closes: CHPS at 20 and ACME at 0 change nothing
     float acme;

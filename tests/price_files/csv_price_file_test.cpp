@@ -33,48 +33,75 @@ TEST(CsvPriceFile, ReadsTheLayoutsPeopleDownload) {
        "2026-12-14,10.00,10.50,9.90,10.25,10.10,1000\n"
        "2026-12-15,null,null,null,null,null,null\n"
        "2026-12-16,10.30,10.60,10.20,10.55,10.40,1200\n",
-       DateForm::Iso, {{20261214, 10.25f}, {20261216, 10.55f}}, 1},
+       DateForm::Iso,
+       {{20261214, 10.25f}, {20261216, 10.55f}},
+       1},
       {"Stooq: no Adj Close, CR LF",
        "Date,Open,High,Low,Close,Volume\r\n2026-12-17,1,2,0.5,1.5,10\r\n2026-12-18,1,2,0.5,1.75,10\r\n",
-       DateForm::Iso, {{20261217, 1.5f}, {20261218, 1.75f}}, 0},
+       DateForm::Iso,
+       {{20261217, 1.5f}, {20261218, 1.75f}},
+       0},
       {"Adj Close only when there is no Close",
-       "Date,Adj Close\n2026-12-18,99.5\n", DateForm::Iso, {{20261218, 99.5f}}, 0},
+       "Date,Adj Close\n2026-12-18,99.5\n",
+       DateForm::Iso,
+       {{20261218, 99.5f}},
+       0},
       {"broker export: semicolons, decimal commas, thousands dots, dotted dates, newest first",
        "Datum;Eröffnung;Hoch;Tief;Schluss;Volumen\n"
        "18.12.2026;1.230,00;1.240,00;1.220,00;1.234,50;100\n"
        "17.12.2026;1.200,00;1.210,00;1.190,00;1.205,25;100\n",
-       DateForm::Dotted, {{20261217, 1205.25f}, {20261218, 1234.5f}}, 0},
+       DateForm::Dotted,
+       {{20261217, 1205.25f}, {20261218, 1234.5f}},
+       0},
       {"quoted numbers with thousands commas, a UTF-8 BOM, US dates",
        "\xEF\xBB\xBF\"Date\",\"Price\",\"Open\"\n"
        "\"12/18/2026\",\"1,234.50\",\"1,200.00\"\n"
        "\"12/17/2026\",\"1,230.00\",\"1,200.00\"\n",
-       DateForm::MonthFirst, {{20261217, 1230.0f}, {20261218, 1234.5f}}, 0},
+       DateForm::MonthFirst,
+       {{20261217, 1230.0f}, {20261218, 1234.5f}},
+       0},
       {"investing-site layout: month names in quotes, Price column, newest first",
        "\"Date\",\"Price\",\"Open\",\"High\",\"Low\",\"Vol.\",\"Change %\"\n"
        "\"Dec 18, 2026\",\"52.10\",\"51.00\",\"52.50\",\"50.90\",\"1.2M\",\"1.10%\"\n"
        "\"Dec 11, 2026\",\"51.53\",\"51.00\",\"52.00\",\"50.50\",\"1.0M\",\"-0.20%\"\n",
-       DateForm::MonthName, {{20261211, 51.53f}, {20261218, 52.1f}}, 0},
+       DateForm::MonthName,
+       {{20261211, 51.53f}, {20261218, 52.1f}},
+       0},
       {"compact dates, tab separated, a time column too",
        "<DATE>\t<TIME>\t<CLOSE>\n20261218\t000000\t7.25\n",
-       DateForm::Compact, {{20261218, 7.25f}}, 0},
+       DateForm::Compact,
+       {{20261218, 7.25f}},
+       0},
       {"day-first dates that only fit as day-first",
-       "Date;Close\n25/11/2026;3,5\n02/12/2026;3,75\n", DateForm::DayFirst,
-       {{20261125, 3.5f}, {20261202, 3.75f}}, 0},
+       "Date;Close\n25/11/2026;3,5\n02/12/2026;3,75\n",
+       DateForm::DayFirst,
+       {{20261125, 3.5f}, {20261202, 3.75f}},
+       0},
       {"a time after the ISO date, a dollar sign, a dash for no price",
        "Timestamp,Close/Last\n2026-12-17T16:00:00Z,$5.50\n2026-12-18 16:00,-\n",
-       DateForm::Iso, {{20261217, 5.5f}}, 1},
+       DateForm::Iso,
+       {{20261217, 5.5f}},
+       1},
       {"rows out of order are sorted, a duplicate date keeps the last row",
        "Date,Close\n2026-12-16,2\n2026-12-14,1\n2026-12-16,3\n2026-12-15,1.5\n",
-       DateForm::Iso, {{20261214, 1.0f}, {20261215, 1.5f}, {20261216, 3.0f}}, 0},
+       DateForm::Iso,
+       {{20261214, 1.0f}, {20261215, 1.5f}, {20261216, 3.0f}},
+       0},
       {"not a number, empty, zero: skipped; blank lines and a final comma pass",
        "\n\nDate,Close\n2026-12-14,abc\n\n2026-12-15,\n2026-12-16,0\n2026-12-17,4,\n",
-       DateForm::Iso, {{20261217, 4.0f}}, 3},
+       DateForm::Iso,
+       {{20261217, 4.0f}},
+       3},
       {"a quoted field holding a line end, quotes and the separator",
-       "Name,Date,Close\n\"Big \"\"A\"\",\nInc\",2026-12-18,8\n", DateForm::Iso,
-       {{20261218, 8.0f}}, 0},
+       "Name,Date,Close\n\"Big \"\"A\"\",\nInc\",2026-12-18,8\n",
+       DateForm::Iso,
+       {{20261218, 8.0f}},
+       0},
       {"two-digit years lie within the date window",
-       "Date,Close\n12/18/26,1\n01/05/99,2\n", DateForm::MonthFirst,
-       {{19990105, 2.0f}, {20261218, 1.0f}}, 0},
+       "Date,Close\n12/18/26,1\n01/05/99,2\n",
+       DateForm::MonthFirst,
+       {{19990105, 2.0f}, {20261218, 1.0f}},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,9 +122,11 @@ TEST(CsvPriceFile, RowsItCannotUseAreSkippedAndCounted) {
       "Date,Close\n"
       "2026-12-14,999999.99\n"
       "2026-12-15,1000000\n"
-      "2026-12-16,1" + std::string(400, '0') + "\n"  // beyond any number
+      "2026-12-16,1" +
+      std::string(400, '0') +
+      "\n"                                                              // beyond any number
       "2026-12-17,0.00000000000000000000000000000000000000000000001\n"  // reads as 0
-      "2026-12-27,5\n"   // a week after today: still taken
+      "2026-12-27,5\n"    // a week after today: still taken
       "2026-12-28,6\n");  // more than a week after today
   EXPECT_EQ(Flat(p.closes.at("")), (Closes{{20261214, 999999.99f}, {20261227, 5.0f}}));
   EXPECT_EQ(p.skippedRows, 4);
@@ -122,8 +151,8 @@ TEST(CsvPriceFile, DatesThatFitTwoFormsTakeTheOneInDateOrderElseTheUsForm) {
        DateForm::MonthFirst, 20260304},
       {"in order only as day first", "03/04/2026,1\n04/04/2026,1\n05/04/2026,1\n01/05/2026,1\n",
        DateForm::DayFirst, 20260403},
-      {"in order both ways: the US form", "01/02/2026,1\n02/03/2026,1\n",
-       DateForm::MonthFirst, 20260102},
+      {"in order both ways: the US form", "01/02/2026,1\n02/03/2026,1\n", DateForm::MonthFirst,
+       20260102},
       {"in order neither way: the US form", "03/04/2026,1\n01/02/2026,1\n02/05/2026,1\n",
        DateForm::MonthFirst, 20260102},
       {"newest first counts as in order", "02/04/2026,1\n01/04/2026,1\n12/03/2026,1\n",
@@ -162,8 +191,8 @@ TEST(CsvPriceFile, AFileItCannotReadNamesTheFirstBadLine) {
       {"a date that is no day", "Date,Close\n2026-12-17,1\n2026-02-30,1\n2026-12-18,1\n", 3},
       {"a date in another form than the rest", "Date,Close\n2026-12-17,1\n12/18/2026,1\n", 3},
       {"a first date in no form", "\n\nDate,Close\nyesterday,1\n", 4},
-      {"an unquoted thousands comma splits the row", "Date,Close\n2026-12-17,1\n2026-12-18,1,234.50\n",
-       3},
+      {"an unquoted thousands comma splits the row",
+       "Date,Close\n2026-12-17,1\n2026-12-18,1,234.50\n", 3},
       {"a row too short", "Date,Open,Close\n2026-12-17,1,2\n2026-12-18,1\n", 3},
       {"a quote not closed", "Date,Close\n2026-12-18,\"1.5\n", 2},
       {"a line end inside quotes counts its line",
@@ -190,15 +219,24 @@ TEST(CsvPriceFile, EachDateForm) {
     std::optional<CalendarDay> day;
   };
   const Case cases[] = {
-      {"2026-12-18", DateForm::Iso, 20261218},   {"2026/1/5", DateForm::Iso, 20260105},
-      {"2026-12/18", DateForm::Iso, std::nullopt}, {"20261218", DateForm::Compact, 20261218},
-      {"2026121", DateForm::Compact, std::nullopt}, {"12/18/2026", DateForm::MonthFirst, 20261218},
-      {"12-18-2026", DateForm::MonthFirst, 20261218}, {"18/12/2026", DateForm::DayFirst, 20261218},
-      {"18.12.2026", DateForm::Dotted, 20261218},  {"18.12.86", DateForm::Dotted, 19861218},
-      {"18.12.985", DateForm::Dotted, std::nullopt}, {"Dec 18, 2026", DateForm::MonthName, 20261218},
-      {"18 Dec 2026", DateForm::MonthName, 20261218}, {"18-Dec-26", DateForm::MonthName, 20261218},
-      {"September 1 2026", DateForm::MonthName, 20260901}, {"Sept 1, 2026", DateForm::MonthName, 20260901},
-      {"Feb 29, 2026", DateForm::MonthName, std::nullopt}, {"Feb 29, 2028", DateForm::MonthName, 20280229},
+      {"2026-12-18", DateForm::Iso, 20261218},
+      {"2026/1/5", DateForm::Iso, 20260105},
+      {"2026-12/18", DateForm::Iso, std::nullopt},
+      {"20261218", DateForm::Compact, 20261218},
+      {"2026121", DateForm::Compact, std::nullopt},
+      {"12/18/2026", DateForm::MonthFirst, 20261218},
+      {"12-18-2026", DateForm::MonthFirst, 20261218},
+      {"18/12/2026", DateForm::DayFirst, 20261218},
+      {"18.12.2026", DateForm::Dotted, 20261218},
+      {"18.12.86", DateForm::Dotted, 19861218},
+      {"18.12.985", DateForm::Dotted, std::nullopt},
+      {"Dec 18, 2026", DateForm::MonthName, 20261218},
+      {"18 Dec 2026", DateForm::MonthName, 20261218},
+      {"18-Dec-26", DateForm::MonthName, 20261218},
+      {"September 1 2026", DateForm::MonthName, 20260901},
+      {"Sept 1, 2026", DateForm::MonthName, 20260901},
+      {"Feb 29, 2026", DateForm::MonthName, std::nullopt},
+      {"Feb 29, 2028", DateForm::MonthName, 20280229},
       {"De 18, 2026", DateForm::MonthName, std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseDay(c.text, c.form), c.day) << c.text;

@@ -23,10 +23,10 @@ TEST(TickerOf, PartAfterTheFirstDashWithoutItsLastThreeCharacters) {
   };
   const Case cases[] = {
       {"ChipsTec-CHPS(O)", "CHPS"},
-      {"IBM(N)", "IBM"},          // no dash: the whole name
-      {"A-B-CDE(N)", "B-CDE"},    // the first dash counts
-      {"Foo-(N)", ""},            // three characters: an empty ticker
-      {"Foo-AB", std::nullopt},   // fewer than three after the dash
+      {"IBM(N)", "IBM"},         // no dash: the whole name
+      {"A-B-CDE(N)", "B-CDE"},   // the first dash counts
+      {"Foo-(N)", ""},           // three characters: an empty ticker
+      {"Foo-AB", std::nullopt},  // fewer than three after the dash
       {"AB", std::nullopt},
       {"", std::nullopt},
       {"-XYZ", ""},

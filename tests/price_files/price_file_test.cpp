@@ -34,7 +34,9 @@ TEST(PriceLineReader, LineEndsAndTheCtrlZThatEndsOldFiles) {
       {"a\r\nb\rc\nd", V{"a", "b", "c", "d"}},
       {"a\r\n\r\nb\r\n", V{"a", "", "b"}},
       {"860620 1 2 3 4\r\n\x1a", V{"860620 1 2 3 4"}},
-      {"a\r\n\x1a" "b\r\n", V{"a"}},  // nothing after the Ctrl-Z is read
+      {"a\r\n\x1a"
+       "b\r\n",
+       V{"a"}},  // nothing after the Ctrl-Z is read
       {"a\x1a", V{"a"}},
       {"\x1a", V{}},
       {"", V{}},
@@ -83,12 +85,12 @@ TEST(DetectDateStyle, SlashedWhenAnEarlyCharacterIsNoDigit) {
       {"19860620 12.00 12.50 11.75 12.25", DateStyle::Numeric},
       {"6/20/86 12.00 12.50 11.75 12.25", DateStyle::Slashed},
       {"12/5/86 1 2 3 4", DateStyle::Slashed},
-      {" 860620 1 2 3 4", DateStyle::Slashed},   // a blank lies below "0"
+      {" 860620 1 2 3 4", DateStyle::Slashed},  // a blank lies below "0"
       {"860.20 1 2 3 4", DateStyle::Slashed},
-      {"86A620 1 2 3 4", DateStyle::Slashed},    // above "9" and the line reads 86
-      {"9E5A 1 2 3 4", DateStyle::Numeric},      // above "9", but the line reads 900000
+      {"86A620 1 2 3 4", DateStyle::Slashed},  // above "9" and the line reads 86
+      {"9E5A 1 2 3 4", DateStyle::Numeric},    // above "9", but the line reads 900000
       {"1986 PRICES", DateStyle::Numeric},
-      {"12AB 1 2 3 4", DateStyle::Slashed},      // above "9" and the line reads 12
+      {"12AB 1 2 3 4", DateStyle::Slashed},  // above "9" and the line reads 12
       {"8606", DateStyle::Numeric},
   };
   for (const Case& c : cases) EXPECT_EQ(DetectDateStyle(c.line), c.style) << c.line;
@@ -105,10 +107,10 @@ TEST(FindPriceColumn, TheBlankThatEndsFieldFour) {
       {"860620 12.00 12.50 11.75 12.25", 1, 25},
       {"860620   12.00 12.50  11.75    12.25", 1, 28},  // runs of blanks end one field
       {"6/20/86 1 2 3 4", 1, 14},
-      {"6/20/86 1 2 3 ", 1, 14},       // field 5 may be empty
-      {"6/20/86 1 2 3", 1, 0},         // only three field ends
-      {" 860620 1 2 3 4", 1, 0},       // a blank as the first character
-      {" 12/5/86 1 2 3 4", 2, 15},     // later lines search from position 2
+      {"6/20/86 1 2 3 ", 1, 14},    // field 5 may be empty
+      {"6/20/86 1 2 3", 1, 0},      // only three field ends
+      {" 860620 1 2 3 4", 1, 0},    // a blank as the first character
+      {" 12/5/86 1 2 3 4", 2, 15},  // later lines search from position 2
       {"860620", 1, 0},
       {"", 1, 0},
   };
@@ -126,22 +128,15 @@ TEST(NumericDate, SixDigitsOrEightWithAFourDigitYear) {
     const char* line;
     float date;
   } cases[] = {
-      {"860620 12.00", 860620},
-      {"19860620 12.00", 860620},
-      {"880620 1 2 3 4", 880620},
-      {"19880620 1 2 3 4", 880620},
+      {"860620 12.00", 860620},     {"19860620 12.00", 860620},
+      {"880620 1 2 3 4", 880620},   {"19880620 1 2 3 4", 880620},
       {"261218 1 2 3 4", 261218},  // 2026: six digits through the window
-      {"20261218 1 2 3 4", 261218},
-      {"000107 1 2 3 4", 107},
-      {"20000107 1 2 3 4", 107},
-      {"20070105", 70105},
-      {"870105", 870105},
-      {"199912315", 991231},   // eight digits begin the line
-      {"20851231 1", 851231},
-      {"19851231 1 2 3 4", 0},  // outside the window: no date
-      {"20860101 1 2 3 4", 0},
-      {"8606", 8606},           // fewer than eight digits: the first six
-      {"2026121 1", 202612},    // seven digits: the first six
+      {"20261218 1 2 3 4", 261218}, {"000107 1 2 3 4", 107},
+      {"20000107 1 2 3 4", 107},    {"20070105", 70105},
+      {"870105", 870105},           {"199912315", 991231},    // eight digits begin the line
+      {"20851231 1", 851231},       {"19851231 1 2 3 4", 0},  // outside the window: no date
+      {"20860101 1 2 3 4", 0},      {"8606", 8606},  // fewer than eight digits: the first six
+      {"2026121 1", 202612},                         // seven digits: the first six
   };
   for (const auto& c : cases) EXPECT_EQ(NumericDate(c.line), c.date) << c.line;
 }
@@ -221,16 +216,17 @@ TEST_F(PriceFileRead, TitlesAndHeadingsBeforeTheFirstDataLine) {
 
 TEST_F(PriceFileRead, FilesWithoutUsableDataFail) {
   const char* broken[] = {
-      "TITLE\r\nDATE OPEN HIGH LOW CLOSE\r\n\x1a" "860620 1 2 3 4\r\n",  // no data line
+      "TITLE\r\nDATE OPEN HIGH LOW CLOSE\r\n\x1a"
+      "860620 1 2 3 4\r\n",  // no data line
       "",
-      "860\r\n",                        // shorter than four characters
-      " 860620 1 2 3 4\r\n",            // begins with a blank
-      "860620 1 2 3\r\n",               // three field ends
+      "860\r\n",                                 // shorter than four characters
+      " 860620 1 2 3 4\r\n",                     // begins with a blank
+      "860620 1 2 3\r\n",                        // three field ends
       "6/20/86 1 2 3 4\r\n6/27/86 1 2 3\r\n",    // a later slashed line without field 4
       "6/20/86 1 2 3 4\r\n6/31/86 1 2 3 4\r\n",  // a date that does not exist
       "6/20/86 1 2 3 4\r\n6-27-86 1 2 3 4\r\n",  // no slashes
       "13/20/86 1 2 3 4\r\n",
-      "860620 1 2 3 4\r\n9E99 1 2 3 4\r\n",      // a number too large
+      "860620 1 2 3 4\r\n9E99 1 2 3 4\r\n",  // a number too large
   };
   for (const char* bytes : broken) EXPECT_THROW(Read(bytes), RunFailure) << bytes;
 }

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "price_files/weekly_closes.h"
 #include "base/failure.h"
+#include "price_files/weekly_closes.h"
 
 namespace tarvex {
 namespace {
@@ -22,23 +22,21 @@ TEST(WeeklyCloses, APeriodTakesTheLastCloseOnOrBeforeItWithinSixDays) {
   // December 2026: Monday 7th to Friday 11th, then Monday 14th to Thursday
   // 17th (Friday 18th a holiday), nothing in the week of the 21st, and
   // Monday 28th.
-  const std::vector<DailyClose> closes =
-      On({20261207, 20261208, 20261209, 20261210, 20261211, 20261214, 20261215, 20261216,
-          20261217, 20261228});
+  const std::vector<DailyClose> closes = On({20261207, 20261208, 20261209, 20261210, 20261211,
+                                             20261214, 20261215, 20261216, 20261217, 20261228});
   struct Case {
     CalendarDay period;
     std::optional<CalendarDay> used;
   };
   const Case cases[] = {
-      {20261211, 20261211},      // a trading day itself
-      {20261213, 20261211},      // a Sunday takes the Friday before
-      {20261218, 20261217},      // a holiday Friday takes the Thursday
-      {20261223, 20261217},      // six days after the last row
-      {20261224, std::nullopt},  // seven: too old, the period keeps its price
-      {20261225, std::nullopt},  // a week without rows
-      {20261228, 20261228},
-      {20261231, 20261228},      // the file ended early in the period's week
-      {20261206, std::nullopt},  // before the file
+      {20261211, 20261211},                            // a trading day itself
+      {20261213, 20261211},                            // a Sunday takes the Friday before
+      {20261218, 20261217},                            // a holiday Friday takes the Thursday
+      {20261223, 20261217},                            // six days after the last row
+      {20261224, std::nullopt},                        // seven: too old, the period keeps its price
+      {20261225, std::nullopt},                        // a week without rows
+      {20261228, 20261228},     {20261231, 20261228},  // the file ended early in the period's week
+      {20261206, std::nullopt},                        // before the file
   };
   for (const Case& c : cases) {
     const auto found = CloseForPeriod(closes, c.period);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "prices/price_import.h"
 #include "base/failure.h"
+#include "prices/price_import.h"
 #include "session/list_load_save.h"
 #include "support/load_back.h"
 #include "support/screen_picture.h"
@@ -131,10 +131,11 @@ TEST(CsvImport, TheDrivePromptTakesAFolderOfThisSystem) {
   Session probe;
   const std::string absolute = (probe.dir / "prices").string();
   const Case cases[] = {
-      {"prices", false},          {"prices/", false},         {"PRICES", false},
-      {"./prices/", false},       {absolute, false},          {absolute + "/", false},
-      {"~/prices", true},         {"~/prices/", true},        {"C:PRICES\\", false},
-      {"C:\\" + absolute.substr(1) + "\\", false},
+      {"prices", false},     {"prices/", false},
+      {"PRICES", false},     {"./prices/", false},
+      {absolute, false},     {absolute + "/", false},
+      {"~/prices", true},    {"~/prices/", true},
+      {"C:PRICES\\", false}, {"C:\\" + absolute.substr(1) + "\\", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);

@@ -51,7 +51,7 @@ struct Placement {
   int periods;       // periods of the list before the entry
   const char* date;  // typed
   float dateNumber;
-  int k;             // the new period
+  int k;  // the new period
 };
 
 // Which period of the list before the entry period p holds now.
@@ -90,7 +90,8 @@ TEST(NewPeriod, IsPlacedInDateOrder) {
       const int from = SourceOf(c, p);
       EXPECT_EQ(sl.PeriodDates[p], FixtureDate(from)) << "period " << p;
       for (int st = 1; st <= 3; ++st) {
-        EXPECT_EQ(sl.PriceTable[st][p], FixturePrice(st, from)) << "stock " << st << " period " << p;
+        EXPECT_EQ(sl.PriceTable[st][p], FixturePrice(st, from))
+            << "stock " << st << " period " << p;
       }
     }
     EXPECT_FALSE(s.rs->PricesChanged);
@@ -157,8 +158,7 @@ TEST(NewPeriod, SkippedStocksKeepTheirSlotsPrice) {
     int k;
     float kept;  // stock 2's price in the new period
   } cases[] = {
-      {"inserted: the price of the period that now follows", 10, "1/13/87", 4,
-       FixturePrice(2, 4)},
+      {"inserted: the price of the period that now follows", 10, "1/13/87", 4, FixturePrice(2, 4)},
       {"full list: the price of the period that now precedes", 52, "12/1/87", 52,
        FixturePrice(2, 52)},
       {"appended: the empty slot", 10, "3/1/87", 11, 0},
@@ -178,8 +178,8 @@ TEST(NewPeriod, AnswersAreReadAsNumbersAndNegativesStoredAsZero) {
   struct Case {
     const char* answer;
     float price;
-  } cases[] = {{"00", 0}, {"0.0", 0}, {"-5", 0}, {"12.5abc", 12.5f}, {"1234.5", 1234.5f},
-               {"  7.25", 7.25f}, {"-0", 0}};
+  } cases[] = {{"00", 0},           {"0.0", 0},        {"-5", 0}, {"12.5abc", 12.5f},
+               {"1234.5", 1234.5f}, {"  7.25", 7.25f}, {"-0", 0}};
   Session s;
   const int n = static_cast<int>(std::size(cases));
   s.WriteFile("DATA1.LIS", FixtureFile(n, 10));
@@ -210,8 +210,7 @@ TEST(NewPeriod, ZeroGoesBackOneStockAndAtTheFirstAsksItAgain) {
   Session s;
   s.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   // The script ends at the third stock's prompt, so the entry screen stays.
-  Visit(s, {"3/1/87", ENTER, ENTER, "0", ENTER, "5", ENTER, "0", ENTER, "4", ENTER, "6",
-                ENTER});
+  Visit(s, {"3/1/87", ENTER, ENTER, "0", ENTER, "5", ENTER, "0", ENTER, "4", ENTER, "6", ENTER});
   EXPECT_TRUE(ScreenShows(s, 1, 10, R"(
                         ENTERING NEW PRICES FOR 3/1/87
                       PRESS <ENTER> TO SKIP TO NEXT STOCK
@@ -327,8 +326,7 @@ TEST(PriceDate, EnterAloneReusesTheLastDateTyped) {
   Session t;
   t.WriteFile("DATA1.LIS", FixtureFile(3, 10));
   t.rs->IndicatorUpdateDone = true;
-  Visit(t, {"3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER, "7", ENTER, "2", "1", ENTER,
-                ENTER});
+  Visit(t, {"3/1/87", ENTER, ENTER, "5", ENTER, "6", ENTER, "7", ENTER, "2", "1", ENTER, ENTER});
   EXPECT_TRUE(ScreenShows(t, 1, 1, R"(
                       EDIT STOCK PRICES FOR: 3/1/87
 )"));
@@ -339,8 +337,10 @@ TEST(PriceDate, RefusedDateGoesBackToTheSubMenuAndStoresNothing) {
   struct Case {
     const char* date;
     const char* notice;
-  } cases[] = {{"6-20-86", "INVALID FORMAT"}, {"6/20", "INVALID FORMAT"},
-               {"4/31/86", "INVALID DATE"},   {"13/1/86", "INVALID DATE"}};
+  } cases[] = {{"6-20-86", "INVALID FORMAT"},
+               {"6/20", "INVALID FORMAT"},
+               {"4/31/86", "INVALID DATE"},
+               {"13/1/86", "INVALID DATE"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
     Session s;

@@ -86,8 +86,7 @@ TEST(EditPeriodPrices, StockNumbersOutsideTheListAreRefused) {
   Edit(s, keys);
 
   // After the title's pause, one pause per refusal.
-  EXPECT_EQ(s.backend.pauses,
-            (std::vector<int>{3000, 1500, 1500, 1500, 1500, 1500, 1500, 1500}));
+  EXPECT_EQ(s.backend.pauses, (std::vector<int>{3000, 1500, 1500, 1500, 1500, 1500, 1500, 1500}));
   EXPECT_EQ(s.backend.bells, 0);
   // 2.4 chose stock 2: its price is asked for.
   // The notice on row 16 erased itself.
@@ -107,12 +106,9 @@ TEST(EditPeriodPrices, SplitAdjustsPeriodsUpToTheEditedOne) {
     const char* factor;
     float p1, p2;
   } cases[] = {
-      {"3,2", 20, 30.5f},
-      {"2,1", 15, 22.875f},
-      {"1,2", 60, 91.5f},
-      {"3,2x", 20, 30.5f},  // text after a number is ignored
-      {" 3 , 2", 20, 30.5f},
-      {"7,1", static_cast<float>(30.0 / 7), static_cast<float>(45.75 / 7)},
+      {"3,2", 20, 30.5f},    {"2,1", 15, 22.875f},
+      {"1,2", 60, 91.5f},    {"3,2x", 20, 30.5f},  // text after a number is ignored
+      {" 3 , 2", 20, 30.5f}, {"7,1", static_cast<float>(30.0 / 7), static_cast<float>(45.75 / 7)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.factor);

@@ -17,7 +17,6 @@
 #include "prices/price_import.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
-#include "screens/notices.h"
 #include "session/list_load_save.h"
 #include "support/screen_picture.h"
 #include "support/session.h"
@@ -75,7 +74,7 @@ StockList Saved(const Session& s) {
 struct ImportRun {
   bool toMainMenu = false;
   bool scriptEnded = false;
-  int callerHandled = 0;  // failures that reached the price update's handler
+  int callerHandled = 0;    // failures that reached the price update's handler
   ImportScreenState state;  // what the import keeps for the run, afterwards
 };
 
@@ -127,9 +126,7 @@ std::vector<int> Weeks(int n) {
   return dates;
 }
 
-float Price(const Session& s, int slot, int period) {
-  return s.rs->list.PriceTable[slot][period];
-}
+float Price(const Session& s, int slot, int period) { return s.rs->list.PriceTable[slot][period]; }
 
 std::string ScreenText(const ScreenModel& screen, int r, int c, int n) {
   return screen.RowText(r).substr(c - 1, n);
@@ -286,8 +283,8 @@ TEST(PriceImport, FreshListTakesTheLatestFiftyTwoOfSixtyLines) {
 TEST(PriceImport, FreshListStopsAtALineBefore1986) {
   Session s;
   LoadList(s, {0});
-  s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860110, 2) + Line(860117, 3) +
-                              Line(19851227, 4) + Line(860124, 5));
+  s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860110, 2) + Line(860117, 3) + Line(19851227, 4) +
+                              Line(860124, 5));
   Import(s, {ENTER, "1", ENTER});
   const StockList& sl = s.rs->list;
   EXPECT_EQ(sl.PeriodCount, 2);
@@ -478,9 +475,10 @@ TEST(PriceImport, TheLastAnswerLastsForTheRun) {
   Session s;
   LoadList(s, {860103, 860110, 860117, 860124, 860131});
   s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860112, 2) + Line(860126, 3));
-  EXPECT_FALSE(s.Run({"1",                                                   // list 1
-                      "2", "2", ENTER, ENTER, "1", ENTER, "Y", ENTER, "Y", ENTER, ENTER,  // visit 1
-                      "2", "2", ENTER, ENTER, "1", ENTER, ENTER, ENTER, ENTER}));       // visit 2
+  EXPECT_FALSE(
+      s.Run({"1",                                                                   // list 1
+             "2", "2", ENTER, ENTER, "1", ENTER, "Y",   ENTER, "Y",  ENTER, ENTER,  // visit 1
+             "2", "2", ENTER, ENTER, "1", ENTER, ENTER, ENTER, ENTER}));            // visit 2
   EXPECT_EQ(s.backend.bells, 4);
   EXPECT_EQ(s.Row(24).find("ENTER CHOICE"), 24u);
   EXPECT_EQ(Price(s, 1, 1), 1);
@@ -507,8 +505,8 @@ TEST(PriceImport, EarlyLineAfterTheQuestion) {
     // Early start: after the early line the search stays at period 2.
     Session s;
     LoadList(s, {860110, 860117, 860124});
-    s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860110, 2) + Line(860108, 3) +
-                                Line(860117, 4) + Line(860124, 5));
+    s.WriteFile("CHPS.DAT", Line(860103, 1) + Line(860110, 2) + Line(860108, 3) + Line(860117, 4) +
+                                Line(860124, 5));
     Import(s, {ENTER, "1", ENTER, "Y", ENTER, ENTER});
     EXPECT_EQ(s.backend.bells, 1);
     EXPECT_EQ(Price(s, 1, 1), 2);
@@ -583,7 +581,7 @@ TEST(PriceImport, DriveAnswersWithPaths) {
   };
   const Case cases[] = {
       {"C:PRICES\\", "prices/CHPS.DAT"},
-      {"C:PRICES", "PRICESCHPS.DAT"},           // no final backslash
+      {"C:PRICES", "PRICESCHPS.DAT"},            // no final backslash
       {"A:{dir}\\Prices\\", "PRICES/chps.dat"},  // an absolute path
       {"a:.\\prices\\", "PRICES/CHPS.DAT"},
   };
@@ -638,11 +636,11 @@ TEST(PriceImport, BrokenFilesEndWithDataErrorKeepingWhatWasStored) {
     float period2;
   };
   const Case cases[] = {
-      {"TITLE\r\nHEADING\r\n", {1000, 1000}, Listed(1, 2)},           // no data line
-      {"860\r\n", {200, 1000, 1000}, Listed(1, 2)},                    // too short
-      {" 860110 1 2 3 4\r\n", {200, 1000, 1000}, Listed(1, 2)},        // begins with a blank
-      {"860110 1 2 3\r\n", {200, 1000, 1000}, Listed(1, 2)},           // three fields
-      {"1/10/86 1 2 3 4\r\n1/17/86 1 2\r\n", {200, 1000, 1000}, 4},    // later line too short
+      {"TITLE\r\nHEADING\r\n", {1000, 1000}, Listed(1, 2)},          // no data line
+      {"860\r\n", {200, 1000, 1000}, Listed(1, 2)},                  // too short
+      {" 860110 1 2 3 4\r\n", {200, 1000, 1000}, Listed(1, 2)},      // begins with a blank
+      {"860110 1 2 3\r\n", {200, 1000, 1000}, Listed(1, 2)},         // three fields
+      {"1/10/86 1 2 3 4\r\n1/17/86 1 2\r\n", {200, 1000, 1000}, 4},  // later line too short
       // A refused date shows its notice first.
       {"1/10/86 1 2 3 4\r\n1/32/86 1 2 3 5\r\n", {200, 1500, 1000, 1000}, 4},
       {"1/10/86 1 2 3 4\r\n13/17/86 1 2 3 5\r\n", {200, 1500, 1000, 1000}, 4},

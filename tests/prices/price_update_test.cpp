@@ -108,8 +108,8 @@ TEST(PriceEntry, APriceThatCannotBeOneIsAskedAgain) {
     SCOPED_TRACE(bad);
     Session b(PauseScreens::kKeep);
     b.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-    b.Keys({"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, bad, ENTER, "8",
-                     ENTER, "-5", ENTER});
+    b.Keys({"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, bad, ENTER, "8", ENTER,
+            "-5", ENTER});
     b.Run();
     const ScreenModel* notice = nullptr;
     for (const ScreenModel& screen : b.backend.pauseScreens) {
@@ -160,8 +160,7 @@ TEST(PriceEntry, TheLargestPriceIsTaken) {
 TEST(PriceUpdateFailure, SplitThatOverflowsTheStoredPrice) {
   Session b(PauseScreens::kKeep);
   b.WriteFile("DATA1.LIS", FixtureFile(3, 10));
-  b.Keys({"1", "2", "1", ENTER, FixtureDateText(5), ENTER, "1", ENTER, "y", "1,1E38",
-                   ENTER, "y"});
+  b.Keys({"1", "2", "1", ENTER, FixtureDateText(5), ENTER, "1", ENTER, "y", "1,1E38", ENTER, "y"});
   b.Run();
   ASSERT_NE(DataErrorScreen(b.backend), nullptr);
   EXPECT_EQ(b.backend.bells, 1);
@@ -188,11 +187,15 @@ TEST(PriceUpdateFailure, NormalEndsAndTransfersPassThrough) {
   int closings = 0;
   auto closing = [&closings](RunState&) { ++closings; };
   int ran = 0;
-  RunWithPriceUpdateFailure(*b.rs, [&ran] { ++ran; }, closing);
+  RunWithPriceUpdateFailure(
+      *b.rs, [&ran] { ++ran; }, closing);
   EXPECT_EQ(ran, 1);
-  EXPECT_THROW(RunWithPriceUpdateFailure(*b.rs, [] { throw ToMainMenu{}; }, closing), ToMainMenu);
+  EXPECT_THROW(RunWithPriceUpdateFailure(
+                   *b.rs, [] { throw ToMainMenu{}; }, closing),
+               ToMainMenu);
   // The test harness's end of a session must pass too.
-  EXPECT_THROW(RunWithPriceUpdateFailure(*b.rs, [] { throw ScriptEnded{}; }, closing),
+  EXPECT_THROW(RunWithPriceUpdateFailure(
+                   *b.rs, [] { throw ScriptEnded{}; }, closing),
                ScriptEnded);
   EXPECT_EQ(closings, 0);
   EXPECT_EQ(b.backend.bells, 0);

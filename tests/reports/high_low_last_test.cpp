@@ -229,14 +229,15 @@ TEST(HighLowLast, NoPeriodsGivesTheNotice) {
 TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   std::vector<TestStock> stocks = {
       {1, "ALPHA", {0, 12.50f, 11.00f}},
-      {2, "", {1.00f, 1.00f, 1.00f}},          // left out, the right half stays
+      {2, "", {1.00f, 1.00f, 1.00f}},  // left out, the right half stays
       {17, "RIGHT17", {4.00f, 6.00f, 5.00f}},
-      {3, EmptySlotName, {}},                  // both halves left out
+      {3, EmptySlotName, {}},  // both halves left out
       {18, EmptySlotName, {}},
-      {25, "GHOST", {7.00f, 8.00f, 9.00f}},    // named, but above the count
+      {25, "GHOST", {7.00f, 8.00f, 9.00f}},  // named, but above the count
       {16, "ABCDEFGHIJKLMNOPQ", {1000.00f, 999.99f, 0}},
   };
-  for (int slot = 4; slot <= 15; ++slot) stocks.push_back({slot, "S" + std::to_string(slot), {2.00f}});
+  for (int slot = 4; slot <= 15; ++slot)
+    stocks.push_back({slot, "S" + std::to_string(slot), {2.00f}});
   for (int slot = 19; slot <= 20; ++slot) stocks.push_back({slot, "S" + std::to_string(slot), {}});
   Session s;
   Fill(s.rs->list, 20, 3, stocks);

@@ -60,8 +60,11 @@ void WriteList1(Session& s, const std::vector<TestStock>& stocks, int periods,
 }
 
 std::vector<TestStock> FiveStocks() {
-  return {{"ALPHA", {10, 11}}, {"BETA", {20, 21}}, {"GAMMA", {30, 31}},
-          {"DELTA", {40, 41}}, {"EPSILON", {50, 51}}};
+  return {{"ALPHA", {10, 11}},
+          {"BETA", {20, 21}},
+          {"GAMMA", {30, 31}},
+          {"DELTA", {40, 41}},
+          {"EPSILON", {50, 51}}};
 }
 
 int ReplyColumn() { return 19 + static_cast<int>(kPrompt.size()) + 1; }
@@ -132,7 +135,7 @@ TEST(PerformanceGraph, AnswersRoundToTheEvenNeighbour) {
   const struct {
     const char* answer;
     const char* name;
-  } cases[] = {{"1", "ALPHA"}, {"2.5", "BETA"}, {"3.5", "DELTA"}, {"5", "EPSILON"},
+  } cases[] = {{"1", "ALPHA"},  {"2.5", "BETA"},    {"3.5", "DELTA"}, {"5", "EPSILON"},
                {" 4", "DELTA"}, {"4.6", "EPSILON"}, {"1.5", "BETA"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -336,10 +339,18 @@ TEST(GraphScale, TopValueAndStep) {
     float top;
     float step;
   } cases[] = {
-      {{17.50f}, 18, 1},  {{18.00f}, 19, 2},   {{250.00f}, 251, 14}, {{0, 0}, 1, 1},
-      {{36.00f}, 37, 3},  {{35.99f}, 36, 2},   {{53.00f}, 54, 3},    {{-7.00f}, -6, 1},
+      {{17.50f}, 18, 1},
+      {{18.00f}, 19, 2},
+      {{250.00f}, 251, 14},
+      {{0, 0}, 1, 1},
+      {{36.00f}, 37, 3},
+      {{35.99f}, 36, 2},
+      {{53.00f}, 54, 3},
+      {{-7.00f}, -6, 1},
       // Only prices above 0.1 raise the top; the last price starts it.
-      {{0.10f, 0.05f}, 1, 1}, {{0.05f, -3.00f}, -2, 1}, {{90.00f, 0.05f}, 91, 6},
+      {{0.10f, 0.05f}, 1, 1},
+      {{0.05f, -3.00f}, -2, 1},
+      {{90.00f, 0.05f}, 91, 6},
   };
   for (const auto& c : cases) {
     const GraphScale scale = ComputeGraphScale(c.prices.data(), static_cast<int>(c.prices.size()));

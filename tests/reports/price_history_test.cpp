@@ -95,7 +95,10 @@ std::string TrimRight(std::string s) {
 const std::string kPrinterTitle = std::string(29, ' ') + "STOCK PRICE HISTORY" + kCrLf;
 const std::string kPrinterHeading = kCrLf + kPrinterTitle + kCrLf;
 const std::string kPageBreak = "\f" + kCrLf + kPrinterTitle + kCrLf;
-const std::string kPrinterEnd = "\f" + kCrLf + "\x1b" "x0" + kCrLf;
+const std::string kPrinterEnd = "\f" + kCrLf +
+                                "\x1b"
+                                "x0" +
+                                kCrLf;
 
 std::string PrintedGroup(const Stocks& group, int periods) {
   std::string out = NamesLine(group) + kCrLf;
@@ -220,7 +223,7 @@ TEST(PriceHistoryMenus, BadSelectionsReturnToTheModeMenu) {
     std::string mode;
     std::string line;
   } cases[] = {
-      {"2", "20-12"}, {"2", "0-3"}, {"1", "13"}, {"1", "ABC"},
+      {"2", "20-12"}, {"2", "0-3"},  {"1", "13"},    {"1", "ABC"},
       {"3", "4,,5"},  {"3", "4,13"}, {"3", tooMany}, {"1", "0.5"},
   };
   for (const auto& c : cases) {
@@ -450,8 +453,7 @@ TEST(PriceHistoryScreen, TenPeriodsPauseAfterEverySecondGroup) {
   {
     Session s;
     RunToWait(s, 12, 10, "1-12", 1);
-    std::vector<std::string> rows = {PeriodLine(Range(6, 10), 10), "", "", "",
-                                     NamesLine({11, 12})};
+    std::vector<std::string> rows = {PeriodLine(Range(6, 10), 10), "", "", "", NamesLine({11, 12})};
     for (const std::string& line : PeriodLines({11, 12}, 1, 10)) rows.push_back(line);
     rows.insert(rows.end(), {"", ""});
     ExpectRows(s, 8, rows, "last group");

@@ -24,9 +24,9 @@ using testing::Session;
 TEST(StockOverview, TwelveStocksShowNamesBesideOneToTwelveAndBareNumbersAfter) {
   Session s;
   RunState& rs = *s.rs;
-  const std::vector<std::string> names = {"ALPHA",  "BRAVO CORP", "CHARLIE", "DELTA",
-                                          "ECHO",   "FOXTROT",    "GOLF",    "HOTEL",
-                                          "INDIA",  "JULIET",     "KILO",    "LIMA LONGNAME INC"};
+  const std::vector<std::string> names = {"ALPHA", "BRAVO CORP", "CHARLIE", "DELTA",
+                                          "ECHO",  "FOXTROT",    "GOLF",    "HOTEL",
+                                          "INDIA", "JULIET",     "KILO",    "LIMA LONGNAME INC"};
   for (std::size_t i = 0; i < names.size(); ++i) rs.list.StockNames[i + 1] = names[i];
   rs.list.StockCount = 12;
   rs.con.MoveCursor(3, 1);

@@ -54,7 +54,9 @@ class RefusingOps : public FileOps {
 
 // The keys of an EPS entry that gives stock 1 the rank 42 in a list of
 // three stocks, ending in the save.
-void EnterEpsOfFirstStock(Session& s) { s.Keys({"9", "42", ENTER, ENTER, ENTER, ENTER, ENTER, ENTER}); }
+void EnterEpsOfFirstStock(Session& s) {
+  s.Keys({"9", "42", ENTER, ENTER, ENTER, ENTER, ENTER, ENTER});
+}
 
 // The screen shown at the first pause whose row 24 begins with `text`.
 std::string Row24AtPause(const Session& s, const std::string& text) {
@@ -79,7 +81,8 @@ TEST(FailedSave, TellsTheReasonAndKeepsTheOldFileAndTheChanges) {
   };
   const Case cases[] = {
       {"full disk", RefusingOps::Step::Write, ENOSPC, "LIST NOT SAVED: NO SPACE LEFT ON DEVICE"},
-      {"no free inodes", RefusingOps::Step::Open, ENOSPC, "LIST NOT SAVED: NO SPACE LEFT ON DEVICE"},
+      {"no free inodes", RefusingOps::Step::Open, ENOSPC,
+       "LIST NOT SAVED: NO SPACE LEFT ON DEVICE"},
       {"quota", RefusingOps::Step::Write, EDQUOT, "LIST NOT SAVED: DISK QUOTA EXCEEDED"},
       {"file size limit", RefusingOps::Step::Write, EFBIG, "LIST NOT SAVED: FILE TOO LARGE"},
       {"read-only file system", RefusingOps::Step::Open, EROFS,

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,8 +116,10 @@ TEST(ListFileKinds, FilesThatAreNoListsFailTheLoadAtOnce) {
   };
   const std::string good = SavedListText(3, 4, 1);
   const Case cases[] = {
-      {"a pipe nobody writes", [](Session& s) { ASSERT_EQ(::mkfifo((s.dir / "DATA1.LIS").c_str(), 0644), 0); }},
-      {"a link to /dev/zero", [](Session& s) { fs::create_symlink("/dev/zero", s.dir / "DATA1.LIS"); }},
+      {"a pipe nobody writes",
+       [](Session& s) { ASSERT_EQ(::mkfifo((s.dir / "DATA1.LIS").c_str(), 0644), 0); }},
+      {"a link to /dev/zero",
+       [](Session& s) { fs::create_symlink("/dev/zero", s.dir / "DATA1.LIS"); }},
       {"a folder", [](Session& s) { fs::create_directory(s.dir / "DATA1.LIS"); }},
       {"a name of 256 characters",
        [&good](Session& s) {
@@ -129,10 +131,13 @@ TEST(ListFileKinds, FilesThatAreNoListsFailTheLoadAtOnce) {
        [&good](Session& s) { s.WriteFile("DATA1.LIS", std::string(1 << 20, ' ') + good); }},
       // Counts that are no numbers read as 0 and would give an empty list.
       {"a header of nan nan",
-       [&good](Session& s) { s.WriteFile("DATA1.LIS", "++\r\nnan nan\r\n" + good.substr(good.find("STOCK"))); }},
+       [&good](Session& s) {
+         s.WriteFile("DATA1.LIS", "++\r\nnan nan\r\n" + good.substr(good.find("STOCK")));
+       }},
       {"a header of bytes that are no text",
        [&good](Session& s) {
-         s.WriteFile("DATA1.LIS", "++\r\n\x8f\x13\xe2;\xa7q 7\xc3(\r\n" + good.substr(good.find("STOCK")));
+         s.WriteFile("DATA1.LIS",
+                     "++\r\n\x8f\x13\xe2;\xa7q 7\xc3(\r\n" + good.substr(good.find("STOCK")));
        }},
   };
   for (const Case& c : cases) {

@@ -161,7 +161,8 @@ TEST(SaveFault, EveryFailingStepLeavesTheOldFileWhole) {
       if (saved) {
         EXPECT_EQ(s.ReadFile("DATA1.LIS"), newFile) << "step " << k;
       } else if (hadOldFile) {
-        EXPECT_EQ(s.ReadFile("DATA1.LIS"), oldFile) << "step " << k << " (" << ops.log[k - 1] << ")";
+        EXPECT_EQ(s.ReadFile("DATA1.LIS"), oldFile)
+            << "step " << k << " (" << ops.log[k - 1] << ")";
       }
       const bool fileThere = saved || hadOldFile;
       EXPECT_EQ(files, fileThere ? std::set<std::string>{"DATA1.LIS"} : std::set<std::string>{})
@@ -413,8 +414,8 @@ int EntriesLeft(const RunState& rs) {
 
 // Chooses list 1, the price update, the import with the default drive and
 // stock 3, then ENTER at the stock selection, which saves.
-const std::initializer_list<std::string> kImportKeys = {"1", "2", "2", ENTER, ENTER,
-                                                        "3", ENTER, ENTER};
+const std::initializer_list<std::string> kImportKeys = {"1",   "2", "2",   ENTER,
+                                                        ENTER, "3", ENTER, ENTER};
 
 // Runs the import session with the k-th file operation failing (0: none).
 void ImportFailingAt(Session& s, FaultyOps& ops, int k, const std::string& oldFile) {
@@ -464,9 +465,10 @@ TEST(SaveFault, SaveAfterAnImportKeepsTheFileWholeAndEmptiesTheStoreOnFailure) {
     ImportFailingAt(s, ops, k, oldFile);
     const bool failed = k <= steps;
     // A failed save is told before the store is emptied.
-    const bool told = std::any_of(
-        s.backend.pauseScreens.begin(), s.backend.pauseScreens.end(),
-        [](const ScreenModel& screen) { return screen.RowText(24).rfind("LIST NOT SAVED: ", 0) == 0; });
+    const bool told = std::any_of(s.backend.pauseScreens.begin(), s.backend.pauseScreens.end(),
+                                  [](const ScreenModel& screen) {
+                                    return screen.RowText(24).rfind("LIST NOT SAVED: ", 0) == 0;
+                                  });
     const std::string step =
         "step " + std::to_string(k) + (failed ? " (" + ops.log[k - 1] + ")" : " (no fault)");
     EXPECT_EQ(s.ReadFile("DATA1.LIS"), failed ? oldFile : newFile) << step;

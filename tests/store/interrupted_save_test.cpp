@@ -31,7 +31,8 @@ std::string UnsortedList(int n) {
   Session s;
   StockList& sl = s.rs->list;
   FillRichList(sl, 3, 4, 0);
-  for (int i = 1; i <= 3; ++i) sl.StockNames[i] = std::string(1, static_cast<char>('D' - i)) + std::to_string(n);
+  for (int i = 1; i <= 3; ++i)
+    sl.StockNames[i] = std::string(1, static_cast<char>('D' - i)) + std::to_string(n);
   sl.CurrentList = n;
   sl.AllListsMode = true;
   WriteList(*s.rs);
@@ -99,7 +100,8 @@ TEST(InterruptedSave, AKillAtAnyStepOfTheSortOfAllListsIsPutRightAtTheNextStart)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save ended before the kill";
     for (const std::string& name : FilesIn(s.dir)) {
-      if (name.find(".LIS.") != std::string::npos) leftoverKinds.insert(name.ends_with(".tmp") ? "tmp" : name.substr(name.find(".LIS.") + 5));
+      if (name.find(".LIS.") != std::string::npos)
+        leftoverKinds.insert(name.ends_with(".tmp") ? "tmp" : name.substr(name.find(".LIS.") + 5));
     }
 
     const SaveRecovery recovery = RecoverInterruptedSave(s.dir);
@@ -175,14 +177,16 @@ TEST(InterruptedSave, ARepairKilledAtAnyStepIsFinishedByTheNextStart) {
       // Now the same repair killed at each of its steps, then the next
       // start's repair.
       for (int j = 1; j <= counting.calls; ++j) {
-        SCOPED_TRACE("save killed at step " + std::to_string(k) + ", repair at step " + std::to_string(j));
+        SCOPED_TRACE("save killed at step " + std::to_string(k) + ", repair at step " +
+                     std::to_string(j));
         auto cut = killedSave(k);
         ASSERT_TRUE(KilledAt(j, [&] { RecoverInterruptedSave(cut->dir); }));
         ++repairsCut;
         if (uncut == SaveRecovery::PutBack) ++putBackCut;
         RecoverInterruptedSave(cut->dir);
         EXPECT_EQ(ReadLists(*cut), expected);
-        EXPECT_EQ(FilesIn(cut->dir), (std::set<std::string>{"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}));
+        EXPECT_EQ(FilesIn(cut->dir),
+                  (std::set<std::string>{"DATA1.LIS", "DATA2.LIS", "DATA3.LIS"}));
       }
     }
   }
@@ -224,18 +228,21 @@ TEST(InterruptedSave, LeftoverTemporaryFilesAreRemovedQuietly) {
   Session s;
   s.WriteFile("DATA1.LIS", list);
   fs::create_directory(s.dir / "backups");
-  for (const char* name : {"DATA1.LIS.tmp", "DATA1.LIS.x7Qm2aZ0.tmp", "DATA2.LIS.0aZ9bY8c.tmp",
-                           "DATA1.LIS.bak.k3X9aQ1b.tmp", "backups/DATA1-2026-12-20.LIS.p0o9i8u7.tmp",
-                           "backups/DATA3-2026-12-21.LIS.tmp", "notes.tmp", "DATA1.LIS.mine.tmp",
-                           "backups/mine.tmp", "backups/DATA1-2026-12-19.LIS"}) {
+  for (const char* name :
+       {"DATA1.LIS.tmp", "DATA1.LIS.x7Qm2aZ0.tmp", "DATA2.LIS.0aZ9bY8c.tmp",
+        "DATA1.LIS.bak.k3X9aQ1b.tmp", "backups/DATA1-2026-12-20.LIS.p0o9i8u7.tmp",
+        "backups/DATA3-2026-12-21.LIS.tmp", "notes.tmp", "DATA1.LIS.mine.tmp", "backups/mine.tmp",
+        "backups/DATA1-2026-12-19.LIS"}) {
     s.WriteFile(name, "half a save");
   }
   EXPECT_FALSE(s.Run({"1"}));
   EXPECT_EQ(s.backend.pauses.front(), 3000);  // no notice before the title
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), list);
-  EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS", "notes.tmp", "DATA1.LIS.mine.tmp"}));
+  EXPECT_EQ(FilesIn(s.dir),
+            (std::set<std::string>{"DATA1.LIS", "notes.tmp", "DATA1.LIS.mine.tmp"}));
   std::set<std::string> backups;
-  for (const auto& entry : fs::directory_iterator(s.dir / "backups")) backups.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(s.dir / "backups"))
+    backups.insert(entry.path().filename().string());
   EXPECT_EQ(backups, (std::set<std::string>{"mine.tmp", "DATA1-2026-12-19.LIS"}));
 }
 

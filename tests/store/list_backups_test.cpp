@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "store/list_backups.h"
 #include "session/list_load_save.h"
+#include "store/list_backups.h"
 #include "support/load_back.h"
 #include "support/session.h"
 
@@ -89,8 +89,7 @@ TEST(ListBackups, ARestoredBackupLoadsAsTheListWas) {
   EXPECT_FALSE(s.Run());
   fs::copy_file(s.dir / "backups/DATA1-2026-12-20.LIS", s.dir / "DATA1.LIS",
                 fs::copy_options::overwrite_existing);
-  EXPECT_EQ(LoadedList(s.ReadFile("DATA1.LIS")).EpsRank[1],
-            LoadedList(original).EpsRank[1]);
+  EXPECT_EQ(LoadedList(s.ReadFile("DATA1.LIS")).EpsRank[1], LoadedList(original).EpsRank[1]);
 }
 
 TEST(ListBackups, TheTenNewestOfEachListAreKept) {
@@ -158,9 +157,10 @@ TEST(ListBackups, TheSortOfAllListsKeepsEachList) {
   s.Run({"1", "6", "2", ENTER});
   // The three files replaced by the one save, and the note that makes them
   // one for undo.
-  EXPECT_EQ(Backups(s), (std::set<std::string>{"DATA1-2026-12-20.LIS", "DATA2-2026-12-20.LIS",
-                                               "DATA3-2026-12-20.LIS", "DATA1-last.LIS",
-                                               "DATA2-last.LIS", "DATA3-last.LIS", "LISTS-last.txt"}));
+  EXPECT_EQ(Backups(s),
+            (std::set<std::string>{"DATA1-2026-12-20.LIS", "DATA2-2026-12-20.LIS",
+                                   "DATA3-2026-12-20.LIS", "DATA1-last.LIS", "DATA2-last.LIS",
+                                   "DATA3-last.LIS", "LISTS-last.txt"}));
   EXPECT_EQ(s.ReadFile("backups/DATA2-2026-12-20.LIS"), SavedListText(3, 4, 0, 2));
 }
 

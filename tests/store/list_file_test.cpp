@@ -118,15 +118,12 @@ TEST(WriteList, OnePeriodList) {
   sl.IndicatorHistory[2] = 4;  // beyond the period count: not written
   sl.IndicatorState = {100, 0, 2, 1.5f, 1};
   const std::string expected =
-      "++" + kCrLf + " 3  1 " + kCrLf +
-      "ALPHA,BETA,GAMMA," + kCrLf + Times(6, "----,----,----,----," + kCrLf) +
-      "----,----,----," + kCrLf +
-      " 880620 ," + kCrLf +
-      " 12.50,  7.00,  0.50," + Times(6, "  0.00,") + kCrLf + Times(2, Times(10, "  0.00,") + kCrLf) +
-      "  0.00," + kCrLf +
-      " 45 , 99 , 1 ," + Times(7, " 0 ,") + kCrLf + Times(2, Times(10, " 0 ,") + kCrLf) +
-      " 5 , 4 , 0 ," + Times(12, " 0 ,") + kCrLf + Times(15, " 0 ,") + kCrLf +
-      " 3 , 100 , 0 , 2 , 1.5 , 1 " + kCrLf;
+      "++" + kCrLf + " 3  1 " + kCrLf + "ALPHA,BETA,GAMMA," + kCrLf +
+      Times(6, "----,----,----,----," + kCrLf) + "----,----,----," + kCrLf + " 880620 ," + kCrLf +
+      " 12.50,  7.00,  0.50," + Times(6, "  0.00,") + kCrLf +
+      Times(2, Times(10, "  0.00,") + kCrLf) + "  0.00," + kCrLf + " 45 , 99 , 1 ," +
+      Times(7, " 0 ,") + kCrLf + Times(2, Times(10, " 0 ,") + kCrLf) + " 5 , 4 , 0 ," +
+      Times(12, " 0 ,") + kCrLf + Times(15, " 0 ,") + kCrLf + " 3 , 100 , 0 , 2 , 1.5 , 1 " + kCrLf;
   EXPECT_EQ(Save(s, 1), expected);
 }
 
@@ -141,7 +138,7 @@ std::vector<int> Split(int n, int first, int per) {
 TEST(WriteList, LineBreaksOfFullLists) {
   for (int periods : {1, 2, 5, 6, 13, 14, 15, 29, 30, 52}) {
     const std::vector<std::string> lines = Lines(RichFile(30, periods));
-    std::vector<int> expected = {0, 0};           // marker, header
+    std::vector<int> expected = {0, 0};  // marker, header
     for (int n : Split(30, 3, 4)) expected.push_back(n);
     for (int n : Split(periods, 5, 6)) expected.push_back(n);
     for (int n : Split(30 * periods, 9, 10)) expected.push_back(n);
@@ -243,7 +240,8 @@ TEST(LoadList, StatusLineInAMultiListRunThatReturns) {
 TEST(LoadList, OddFilesLoadAsTheirPlainForm) {
   const std::string file = RichFile(6, 8);
   auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t i = text.find(from); i != std::string::npos; i = text.find(from, i + to.size())) {
+    for (std::size_t i = text.find(from); i != std::string::npos;
+         i = text.find(from, i + to.size())) {
       text.replace(i, from.size(), to);
     }
     return text;
@@ -359,8 +357,8 @@ TEST(LoadList, CountsOutOfRangeAndCountsMadeWhole) {
       {"2.5 stocks are 2", 1, withHeader(file1, " 2.5  2 "), false, 2, 2},
       {"40 readings", 1, withCount(file1, " 40 \r\n"), false, 3, 2},
       {"0.4 periods are none", 1, withHeader(file1, " 3  .4 "), false, 3, 0},
-      {"0.6 periods are none: below 1 before rounding", 1, withHeader(file1, " 3  .6 "), false,
-       3, 0},
+      {"0.6 periods are none: below 1 before rounding", 1, withHeader(file1, " 3  .6 "), false, 3,
+       0},
       {"no periods", 1, withHeader(file1, " 3  -7 "), false, 3, 0},
   };
   for (const auto& c : cases) {
@@ -418,7 +416,8 @@ TEST(LoadList, IndicatorValuesComeFromListOneOnly) {
   EXPECT_FALSE(LoadNoticed(s, 1));
   for (int k = 0; k < kHistory; ++k) {
     // Readings beyond the period count are not in the file.
-    const float expected = k >= 1 && k <= 6 ? one.rs->list.IndicatorHistory[k] : mine.IndicatorHistory[k];
+    const float expected =
+        k >= 1 && k <= 6 ? one.rs->list.IndicatorHistory[k] : mine.IndicatorHistory[k];
     EXPECT_EQ(s.rs->list.IndicatorHistory[k], expected) << k;
   }
   EXPECT_EQ(s.rs->list.IndicatorState, one.rs->list.IndicatorState);
@@ -472,7 +471,7 @@ TEST(LoadList, SideBySideRunLoadsAndSavesThreeLists) {
     sl.StockCount = static_cast<float>(counts[n]);
     s.WriteFile(ListFileName(n), "");
     s.rs->ListFileSeen = {};  // emptied by the test, not by another program
-    WriteList(*s.rs);  // returns to the run
+    WriteList(*s.rs);         // returns to the run
     EXPECT_EQ(s.ReadFile(ListFileName(n)), files[n]) << "list " << n;
   }
 }
@@ -506,7 +505,8 @@ TEST(LoadList, NeverCrashesOnRandomOrTruncatedFiles) {
   int loaded = 0;
   for (int round = 0; round < 3000; ++round) {
     std::string bytes;
-    if (round % 2 == 0) bytes = "++\r\n " + std::to_string(rng() % 33) + " " + std::to_string(rng() % 54) + " ";
+    if (round % 2 == 0)
+      bytes = "++\r\n " + std::to_string(rng() % 33) + " " + std::to_string(rng() % 54) + " ";
     const int length = static_cast<int>(rng() % 2500);
     for (int i = 0; i < length; ++i) bytes.push_back(alphabet[rng() % alphabet.size()]);
     if (round % 7 == 0) bytes = file.substr(0, rng() % file.size()) + bytes;
@@ -526,7 +526,7 @@ TEST(SaveList, AsksForTheListWhileNoneIsChosen) {
     const char* reply;
     int list;  // 0: nothing saved
   } cases[] = {
-      {"1.5", 2}, {"3", 3}, {"2.5", 2}, {" 1", 1}, {"", 0},    {"A", 0},     {"0", 0},
+      {"1.5", 2}, {"3", 3},    {"2.5", 2},  {" 1", 1}, {"", 0},      {"A", 0},     {"0", 0},
       {"4", 0},   {"0.99", 0}, {"3.01", 0}, {"-2", 0}, {"1E+99", 0}, {"\"2\"", 2},
   };
   for (const auto& c : cases) {

@@ -36,7 +36,9 @@ TEST(StockList, DateText) {
     double date;
     const char* text;
   } cases[] = {
-      {880620, "06/20/88"}, {881231, "12/31/88"}, {860105, "01/05/86"},
+      {880620, "06/20/88"},
+      {881231, "12/31/88"},
+      {860105, "01/05/86"},
       {0, "/ 0/0"},  // an undated period
   };
   for (const auto& c : cases) EXPECT_EQ(DateText(c.date), c.text) << c.date;

@@ -24,7 +24,8 @@ namespace tarvex::testing {
 // Runs `body` in a child process; a failure of the test when it did not
 // run to its end within `limit` (it is killed then) or failed itself (its
 // failures are reported by the child).
-inline void ExpectFinishesWithin(std::chrono::milliseconds limit, const std::function<void()>& body) {
+inline void ExpectFinishesWithin(std::chrono::milliseconds limit,
+                                 const std::function<void()>& body) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -78,7 +79,8 @@ inline std::vector<pid_t> RunningInGroup(pid_t group) {
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     const pid_t pid = static_cast<pid_t>(std::stol(name));
     const ProcessStat st = StatOf(pid);
-    if (st.group == group && st.state != 0 && st.state != 'Z' && st.state != 'X') found.push_back(pid);
+    if (st.group == group && st.state != 0 && st.state != 'Z' && st.state != 'X')
+      found.push_back(pid);
   }
   return found;
 }

@@ -33,8 +33,8 @@ inline float FixturePrice(int stock, int period) {
 }
 
 inline std::string FixtureName(int stock) {
-  static const char* const names[] = {"",         "ALPHA-ABC",  "BRAVO INC-BCD", "CHARLIE(N)",
-                                      "DELTA-DEF", "ECHO-EFG", "FOXTROT-FGH"};
+  static const char* const names[] = {"",          "ALPHA-ABC", "BRAVO INC-BCD", "CHARLIE(N)",
+                                      "DELTA-DEF", "ECHO-EFG",  "FOXTROT-FGH"};
   if (stock <= 6) return names[stock];
   return "STOCK " + std::to_string(stock) + "-XYZ";
 }

@@ -21,13 +21,10 @@ inline std::string Times(int n, const std::string& text) {
 // period count is raised to 1 and every slot is marked unused.
 inline std::string FreshListFile() {
   const std::string e = "\r\n";
-  return "++" + e + " 0  1 " + e +
-         "----,----,----," + e + Times(6, "----,----,----,----," + e) + "----,----,----," + e +
-         " 0 ," + e +
-         Times(9, "  0.00,") + e + Times(10, "  0.00,") + e + Times(10, "  0.00,") + e +
-         "  0.00," + e +
-         Times(3, Times(10, " 0 ,") + e) + Times(2, Times(15, " 0 ,") + e) +
-         " 0 , 0 , 0 , 0 , 0 , 0 " + e;
+  return "++" + e + " 0  1 " + e + "----,----,----," + e + Times(6, "----,----,----,----," + e) +
+         "----,----,----," + e + " 0 ," + e + Times(9, "  0.00,") + e + Times(10, "  0.00,") + e +
+         Times(10, "  0.00,") + e + "  0.00," + e + Times(3, Times(10, " 0 ,") + e) +
+         Times(2, Times(15, " 0 ,") + e) + " 0 , 0 , 0 , 0 , 0 , 0 " + e;
 }
 
 // Fills slots offset+1..offset+stocks and periods 1..periods with values

@@ -65,8 +65,8 @@ std::string ShownRow(const Session& s, int r) { return ShownRow(s.rs->con.Screen
   const std::vector<std::string> want = PictureLines(picture);
   const int rows = toRow - fromRow + 1;
   if (static_cast<int>(want.size()) != rows) {
-    return ::testing::AssertionFailure() << "the picture has " << want.size()
-                                         << " lines for rows " << fromRow << ".." << toRow;
+    return ::testing::AssertionFailure()
+           << "the picture has " << want.size() << " lines for rows " << fromRow << ".." << toRow;
   }
   bool same = true;
   std::string expected;
@@ -79,10 +79,10 @@ std::string ShownRow(const Session& s, int r) { return ShownRow(s.rs->con.Screen
     shown += Numbered(fromRow + i, row, differs);
   }
   if (same) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "rows " << fromRow << ".." << toRow
-                                       << " differ (marked >)\nexpected:\n"
-                                       << expected << "shown:\n"
-                                       << shown;
+  return ::testing::AssertionFailure()
+         << "rows " << fromRow << ".." << toRow << " differ (marked >)\nexpected:\n"
+         << expected << "shown:\n"
+         << shown;
 }
 
 }  // namespace tarvex::testing

@@ -26,8 +26,10 @@ TEST(ScreenPicture, ComparesRowsAsShownAndMarksTheOnesThatDiffer) {
   AB╔═╗ X
 )");
   EXPECT_FALSE(wrong);
-  EXPECT_NE(std::string(wrong.message()).find(">  2|  AB╔═╗ X"), std::string::npos) << wrong.message();
-  EXPECT_NE(std::string(wrong.message()).find(">  2|  AB╔═╗\n"), std::string::npos) << wrong.message();
+  EXPECT_NE(std::string(wrong.message()).find(">  2|  AB╔═╗ X"), std::string::npos)
+      << wrong.message();
+  EXPECT_NE(std::string(wrong.message()).find(">  2|  AB╔═╗\n"), std::string::npos)
+      << wrong.message();
   EXPECT_EQ(std::string(wrong.message()).find(">  1|"), std::string::npos) << wrong.message();
   EXPECT_FALSE(ScreenShows(s, 1, 4, "\n\n  AB╔═╗\n"));
 }

@@ -69,7 +69,7 @@ class ScriptedBackend : public Backend {
   // The counts of every sleep, in order: a pause cut short by a key goes on
   // with a sleep of its own.
   std::vector<int> pauses;
-  int slept = 0;            // the counts actually slept, all sleeps together
+  int slept = 0;  // the counts actually slept, all sleeps together
   int bells = 0;
   int presents = 0;
   std::vector<ScreenModel> frames;  // each animation step

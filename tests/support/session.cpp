@@ -20,7 +20,8 @@ std::filesystem::path MakeTempDir() {
 }
 }  // namespace
 
-Session::Session(PauseScreens kept) : dir(MakeTempDir()), rs(std::make_unique<RunState>(backend, dir)) {
+Session::Session(PauseScreens kept)
+    : dir(MakeTempDir()), rs(std::make_unique<RunState>(backend, dir)) {
   backend.keepPauseScreens = kept == PauseScreens::kKeep;
   rs->list.FillConstantTables();
 }

@@ -30,7 +30,8 @@ inline std::string UnsortedTickerList(int n) {
 inline std::string TickerCloses() {
   std::string text = "Ticker,Date,Close\n";
   for (int n = 1; n <= 3; ++n) {
-    for (char c : {'A', 'B', 'C'}) text += std::string(1, c) + std::to_string(n) + ",2026-12-18,12.5\n";
+    for (char c : {'A', 'B', 'C'})
+      text += std::string(1, c) + std::to_string(n) + ",2026-12-18,12.5\n";
   }
   return text;
 }

@@ -188,7 +188,7 @@ TEST(CellWriter, WithoutColoursReverseAndBoldTellTheCellsApart) {
   EXPECT_EQ(writer.Update(nullptr, blank, 25, 80).substr(0, 9), "[0][C]<0,");
   ScreenModel next = blank;
   Put(next, 1, 1, "A", 0, 7);
-  Put(next, 1, 2, " ", 0, 7);   // a blank on white stays reverse
+  Put(next, 1, 2, " ", 0, 7);  // a blank on white stays reverse
   Put(next, 1, 3, "T", 14, 0);
   Put(next, 1, 4, "S", 30, 0);
   Put(next, 1, 5, "w", 7, 0);

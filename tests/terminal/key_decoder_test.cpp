@@ -73,7 +73,8 @@ const std::vector<Case>& Cases() {
       {"F4", "\x1b[14~", {Scan(62)}},
       {"F3 Linux", "\x1b[[C", {Scan(61)}},
       {"F5 Linux", "\x1b[[E", {Scan(63)}},
-      {"F5..F10", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+      {"F5..F10",
+       "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
        {Scan(63), Scan(64), Scan(65), Scan(66), Scan(67), Scan(68)}},
       // Cursor and editing keys as their PC scan codes.
       {"arrows CSI", "\x1b[A\x1b[B\x1b[C\x1b[D", {Scan(72), Scan(80), Scan(77), Scan(75)}},
@@ -81,7 +82,8 @@ const std::vector<Case>& Cases() {
       {"arrow with modifier", "\x1b[1;5C", {Scan(77)}},
       {"Home forms", "\x1b[H\x1bOH\x1b[1~\x1b[7~", {Scan(71), Scan(71), Scan(71), Scan(71)}},
       {"End forms", "\x1b[F\x1bOF\x1b[4~\x1b[8~", {Scan(79), Scan(79), Scan(79), Scan(79)}},
-      {"PgUp PgDn Ins Del", "\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
+      {"PgUp PgDn Ins Del",
+       "\x1b[5~\x1b[6~\x1b[2~\x1b[3~",
        {Scan(73), Scan(81), Scan(82), Scan(83)}},
       {"Shift-Tab", "\x1b[Z", {Scan(15)}},
       {"keypad application keys", "\x1bOM\x1bOp\x1bOy\x1bOn", {kKeyEnter, "0", "9", "."}},
@@ -102,12 +104,18 @@ const std::vector<Case>& Cases() {
       {"lone ESC after the delay", "\x1b", {kKeyEscape}},
       {"ESC ESC", "\x1b\x1b", {kKeyEscape, kKeyEscape}},
       {"ESC then a letter", "\x1bx", {kKeyEscape, "x"}},
-      {"ESC then a digit", "\x1b" "1", {kKeyEscape, "1"}},
+      {"ESC then a digit",
+       "\x1b"
+       "1",
+       {kKeyEscape, "1"}},
       {"ESC then ENTER", "\x1b\r", {kKeyEscape, kKeyEnter}},
       {"ESC then F1", "\x1b\x1bOP", {kKeyEscape, kKeyF1}},
       // Typed UTF-8 as CP437.
       {"e acute", "\xc3\xa9", {Char(130)}},
-      {"text with accents", "a\xc3\xa9" "b\xc2\xbd", {"a", Char(130), "b", Char(171)}},
+      {"text with accents",
+       "a\xc3\xa9"
+       "b\xc2\xbd",
+       {"a", Char(130), "b", Char(171)}},
       {"box drawing typed", "\xe2\x95\x94\xe2\x95\x90", {Char(201), Char(205)}},
       {"no CP437 form (euro)", "\xe2\x82\xac", {}},
       {"no CP437 form (emoji)", "\xf0\x9f\x98\x80x", {"x"}},
@@ -119,7 +127,10 @@ const std::vector<Case>& Cases() {
       {"overlong three-byte", "\xe0\x80\xafz", {"z"}},
       {"surrogate", "\xed\xa0\x80z", {"z"}},
       {"above U+10FFFF", "\xf4\x90\x80\x80z", {"z"}},
-      {"Latin-1 e acute then a letter", "\xe9" "a", {"a"}},
+      {"Latin-1 e acute then a letter",
+       "\xe9"
+       "a",
+       {"a"}},
       {"cut short by ESC sequence", "\xc3\x1bOP", {kKeyF1}},
       {"unfinished at the delay", "\xe2\x95", {}},
       // Unknown sequences are swallowed whole.

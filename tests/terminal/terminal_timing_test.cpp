@@ -32,8 +32,16 @@ TEST(TerminalTiming, CountsLeftOfAnInterruptedPause) {
 
 TEST(TerminalTiming, EscapeDelayFromTheEnvironment) {
   const std::pair<const char*, int> cases[] = {
-      {nullptr, 25}, {"", 25},     {"100", 100}, {"0", 0},     {"10000", 10000},
-      {"10001", 25}, {"-5", 25},   {"abc", 25},  {"50ms", 25}, {" 50", 25},
+      {nullptr, 25},
+      {"", 25},
+      {"100", 100},
+      {"0", 0},
+      {"10000", 10000},
+      {"10001", 25},
+      {"-5", 25},
+      {"abc", 25},
+      {"50ms", 25},
+      {" 50", 25},
       {"99999999999999999999", 25},
   };
   for (const auto& [value, ms] : cases) {
