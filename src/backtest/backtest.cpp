@@ -59,12 +59,28 @@ double YearlyReturn(double total, CalendarDay first, CalendarDay last) {
   return std::pow(1 + total, 1 / years) - 1;
 }
 
+void ReturnBins::Add(long long bin, long long n) {
+  if (bin < kLowest || bin >= kDenseEnd) {
+    outside_[bin] += n;
+    return;
+  }
+  const auto i = static_cast<std::size_t>(bin - kLowest);
+  if (i >= dense_.size()) dense_.resize(std::max(i + 1, dense_.size() * 3 / 2));
+  dense_[i] += n;
+}
+
+void ReturnBins::Merge(const ReturnBins& other) {
+  if (other.dense_.size() > dense_.size()) dense_.resize(other.dense_.size());
+  for (std::size_t i = 0; i < other.dense_.size(); ++i) dense_[i] += other.dense_[i];
+  for (const auto& [bin, n] : other.outside_) outside_[bin] += n;
+}
+
 void AheadReturns::Add(int horizon, double r) {
   ++samples_[horizon];
   sum_[horizon] += r;
   if (r > 0) ++up_[horizon];
   if (binned_) {
-    ++bins_[horizon][BinOf(r)];
+    bins_[horizon].Add(BinOf(r));
   } else {
     returns_[horizon].push_back(r);
   }
@@ -78,12 +94,12 @@ void AheadReturns::Merge(const AheadReturns& other) {
     up_[h] += other.up_[h];
     for (double r : other.returns_[h]) {
       if (binned_) {
-        ++bins_[h][BinOf(r)];
+        bins_[h].Add(BinOf(r));
       } else {
         returns_[h].push_back(r);
       }
     }
-    for (const auto& [bin, n] : other.bins_[h]) bins_[h][bin] += n;
+    bins_[h].Merge(other.bins_[h]);
   }
 }
 
@@ -102,11 +118,14 @@ double AheadReturns::Median(int h) const {
   // The bins' middles at the (0-based) ranks (n-1)/2 and n/2.
   const auto middleAt = [this, h](long long rank) {
     long long seen = 0;
-    for (const auto& [bin, count] : bins_[h]) {
+    double middle = 0;
+    bins_[h].Each([&](long long bin, long long count) {
       seen += count;
-      if (seen > rank) return (bin + 0.5) / 10000;
-    }
-    return 0.0;
+      if (seen <= rank) return false;
+      middle = (bin + 0.5) / 10000;
+      return true;
+    });
+    return middle;
   };
   return (middleAt((n - 1) / 2) + middleAt(n / 2)) / 2;
 }

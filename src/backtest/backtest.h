@@ -47,6 +47,35 @@ struct TestedWeek {
   int position = 0;  // held from the next week's close on: 1 the stock, 0 cash
 };
 
+// Counts of returns in bins of 0.01%: in one array from -100% (no lower
+// return exists) up to the highest bin below +900% seen, in a map outside
+// it, so that adding a return costs no search.
+class ReturnBins {
+ public:
+  void Add(long long bin, long long n = 1);
+  void Merge(const ReturnBins& other);
+  // Each bin with a count, lowest first.
+  template <typename Visit>
+  bool Each(Visit visit) const {
+    for (auto it = outside_.begin(); it != outside_.end() && it->first < kLowest; ++it) {
+      if (visit(it->first, it->second)) return true;
+    }
+    for (std::size_t i = 0; i < dense_.size(); ++i) {
+      if (dense_[i] && visit(kLowest + static_cast<long long>(i), dense_[i])) return true;
+    }
+    for (auto it = outside_.lower_bound(kLowest); it != outside_.end(); ++it) {
+      if (visit(it->first, it->second)) return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr long long kLowest = -10000;
+  static constexpr long long kDenseEnd = 90000;
+  std::vector<long long> dense_;  // bin kLowest + i
+  std::map<long long, long long> outside_;
+};
+
 // Returns after an action: over the next 4, 13 and 26 weekly closes (those
 // within the tested weeks).
 class AheadReturns {
@@ -68,7 +97,7 @@ class AheadReturns {
   std::array<double, 3> sum_{};
   std::array<int, 3> up_{};
   std::array<std::vector<double>, 3> returns_;
-  std::array<std::map<long long, long long>, 3> bins_;
+  std::array<ReturnBins, 3> bins_;
 };
 
 // The figures of one stock or of the set.

@@ -35,6 +35,7 @@ struct BacktestOptions {
   bool adjusted = false;
   std::optional<std::string> trace;
   std::optional<std::string> pdf;
+  unsigned jobs = 0;
 };
 
 // Nothing to read: the line and exit status 2.
@@ -81,27 +82,46 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     if (pdfTables) pdfTables->LeaveOut(what, why);
   };
   int readable = 0;
-  const auto test = [&](const std::string& ticker, const std::vector<DailyClose>& closes,
-                        const BacktestSettings& s) {
-    ++readable;
+  // A stock tested and its trace rows written: the part that may run on a
+  // worker thread.
+  struct Tested {
+    std::string ticker;
+    std::optional<StockBacktest> result;
     std::string why;
-    const std::optional<StockBacktest> result =
-        RunStockBacktest(ticker, WeeklyCloses(closes), s, words, why);
-    if (!result) {
-      leaveOut(ticker, why);
+    std::string traceRows;
+  };
+  const auto testOnly = [&](const std::string& ticker, const std::vector<DailyClose>& closes,
+                            const BacktestSettings& s) {
+    Tested t{ticker, std::nullopt, "", ""};
+    t.result = RunStockBacktest(ticker, WeeklyCloses(closes), s, words, t.why);
+    if (t.result && trace) {
+      std::ostringstream rows;
+      WriteTraceRows(rows, ticker, t.result->weeks);
+      t.traceRows = rows.str();
+    }
+    // The report needs only the figures, the PDF the values as well.
+    if (t.result && !pdf) {
+      t.result->weeks = {};
+      t.result->weeks.shrink_to_fit();
+    }
+    return t;
+  };
+  // The tested stock added to the report, in the order of the stocks.
+  const auto take = [&](const Tested& t) {
+    ++readable;
+    if (!t.result) {
+      leaveOut(t.ticker, t.why);
       return;
     }
-    report.Add(*result);
+    report.Add(*t.result);
     if (pdf) {
-      pdf->AddStock(*result);
-      pdfTables->Add(*result);
+      pdf->AddStock(*t.result);
+      pdfTables->Add(*t.result);
     }
-    if (trace) {
-      std::ostringstream rows;
-      WriteTraceRows(rows, ticker, result->weeks);
-      trace->Write(rows.str());
-    }
+    if (trace) trace->Write(t.traceRows);
   };
+  const auto test = [&](const std::string& ticker, const std::vector<DailyClose>& closes,
+                        const BacktestSettings& s) { take(testOnly(ticker, closes, s)); };
 
   const std::filesystem::path folder = o.prices.value_or(ctx.dir);
   const CloseColumn close = o.adjusted ? CloseColumn::Adjusted : CloseColumn::Close;
@@ -126,7 +146,11 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
     settings.epsRank = o.eps.value_or(70);
     settings.timeliness = o.timeliness.value_or(3);
     FolderReading reading;
-    reading.stock = [&](FolderStock& stock) { test(stock.ticker, stock.closes, settings); };
+    reading.stock = [&](FolderStock& stock) -> FolderTake {
+      auto t = std::make_shared<Tested>(testOnly(stock.ticker, stock.closes, settings));
+      return [t, &take] { take(*t); };
+    };
+    reading.jobs = o.jobs;
     reading.unreadable = [&](const std::string& file, const std::string& reason) {
       leaveOut(file, "not read: " + reason);
     };
@@ -191,6 +215,10 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
   sub->add_option("-o,--output", o->pdf,
                   "Write the report as PDF: a chart per stock, then the tables")
       ->type_name("FILE.pdf");
+  sub->add_option("--jobs", o->jobs,
+                  "Worker threads reading the folder's files (default: one per core)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
   sub->callback([o, &chosen] {
     if (o->pdf) {
       std::string ext = std::filesystem::path(*o->pdf).extension().string();

@@ -20,6 +20,7 @@ struct ScanOptions {
   std::optional<std::filesystem::path> prices;
   std::string actions;
   std::string format = "text";
+  unsigned jobs = 0;
 };
 
 const char* const kActions[] = {"BUY", "CONS A BUY", "HOLD/WAIT", "CONS A SELL", "SELL"};
@@ -65,16 +66,22 @@ int RunScan(const ScanOptions& o, const CommandContext& ctx) {
   std::vector<std::pair<std::string, std::string>> leftOut;
   int readable = 0;
   FolderReading reading;
-  reading.stock = [&](FolderStock& stock) {
-    ++readable;
-    std::string why;
-    std::optional<ScanRow> row = ScanStock(stock.ticker, WeeklyCloses(stock.closes), words, why);
-    if (!row) {
-      leftOut.push_back({stock.ticker, why});
-    } else if (actions.empty() || actions.count(row->action)) {
-      rows.push_back(std::move(*row));
-    }
+  // The stock's scan on a worker thread; the row kept on this one, in the
+  // order of the stocks.
+  reading.stock = [&](FolderStock& stock) -> FolderTake {
+    auto why = std::make_shared<std::string>();
+    auto row = std::make_shared<std::optional<ScanRow>>(
+        ScanStock(stock.ticker, WeeklyCloses(stock.closes), words, *why));
+    return [&, ticker = stock.ticker, why, row] {
+      ++readable;
+      if (!*row) {
+        leftOut.push_back({ticker, *why});
+      } else if (actions.empty() || actions.count((*row)->action)) {
+        rows.push_back(std::move(**row));
+      }
+    };
   };
+  reading.jobs = o.jobs;
   reading.unreadable = [&](const std::string& file, const std::string& reason) {
     leftOut.push_back({file, "not read: " + reason});
   };
@@ -117,6 +124,10 @@ void AddScanCommand(CLI::App& app, CommandRun& chosen) {
   sub->add_option("--format", o->format, "text (default) or csv")
       ->check(CLI::IsMember({"text", "csv"}).description(""))
       ->type_name("FORMAT");
+  sub->add_option("--jobs", o->jobs,
+                  "Worker threads reading the folder's files (default: one per core)")
+      ->check(CLI::Range(1u, 1024u).description(""))
+      ->type_name("N");
   sub->callback(
       [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunScan(*o, ctx); }; });
 }

@@ -607,6 +607,7 @@ CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
 
   in.Seek(dataStart);
   RecordReader records(in, result.separator, dataLine);
+  const std::int32_t today = TodayOrder();
   while (NextRow(records, columns, headerLine - 1, row)) {
     const auto day = ParseDay(row.date, form);
     // Only a file changed between the passes has such a row.
@@ -615,7 +616,7 @@ CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
     // A price too large to be one, or too small for binary32 (it would
     // read as 0), is skipped as one that is not above 0; so is a day more
     // than a week after today.
-    if (!price || !WithinPriceLimit(*price) || DayInFuture(*day)) {
+    if (!price || !WithinPriceLimit(*price) || DayInFuture(*day, today)) {
       ++result.skippedRows;
       continue;
     }

@@ -105,11 +105,13 @@ std::int32_t TodayOrder() {
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-bool DayInFuture(std::int32_t day) {
+bool DayInFuture(std::int32_t day) { return DayInFuture(day, TodayOrder()); }
+
+bool DayInFuture(std::int32_t day, std::int32_t today) {
   const std::chrono::year_month_day ymd = DaysOf(day);
   if (!ymd.ok()) return false;
   return std::chrono::sys_days(ymd) >
-         std::chrono::sys_days(DaysOf(TodayOrder())) + std::chrono::days(kFutureDays);
+         std::chrono::sys_days(DaysOf(today)) + std::chrono::days(kFutureDays);
 }
 
 bool InFuture(double stored) { return IsRealDate(stored) && DayInFuture(DateOrder(stored)); }

@@ -45,6 +45,9 @@ constexpr int kFutureDays = 7;
 // True when the calendar day YYYYMMDD lies more than kFutureDays after
 // today.
 bool DayInFuture(std::int32_t day);
+// The same against a today read once (YYYYMMDD, as TodayOrder gives it):
+// the clock is not read again for each of many days.
+bool DayInFuture(std::int32_t day, std::int32_t today);
 
 // True when a real stored date lies more than kFutureDays after today; no
 // date is never in the future.

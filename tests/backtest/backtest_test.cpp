@@ -159,6 +159,22 @@ TEST(BacktestSet, MediansFromBinsOfAHundredthOfAPercent) {
   EXPECT_NEAR(binned.Median(0), (0.05005 + 0.10005) / 2, kEps);
   EXPECT_NEAR(binned.Mean(0), exact.Mean(0), kEps);
   EXPECT_DOUBLE_EQ(binned.UpShare(0), 0.75);
+
+  // Returns far above the bins' array (+900% and more) and a total loss,
+  // added one by one and merged: the median still counts them in order.
+  const std::vector<std::vector<double>> cases = {
+      {-1.0, 9.5, 12.0}, {15.0, 20.0, 0.5, 30.0}, {-1.0, -0.9999, 40.0, 8.9999, 9.0}};
+  const std::vector<double> medians = {9.50005, (15.00005 + 20.00005) / 2, 8.99995};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    AheadReturns one(true), merged(true), part;
+    for (double r : cases[c]) {
+      one.Add(1, r);
+      part.Add(1, r);
+    }
+    merged.Merge(part);
+    EXPECT_NEAR(one.Median(1), medians[c], kEps) << c;
+    EXPECT_NEAR(merged.Median(1), medians[c], kEps) << c;
+  }
 }
 
 // A daily series of `weeks` weeks, Monday to Friday from 6 January 2020,

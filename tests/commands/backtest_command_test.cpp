@@ -370,5 +370,66 @@ TEST_F(BacktestCommand, APdfReportOfAChartPerStockAndTheTables) {
   EXPECT_FALSE(fs::exists(dir / "report.png"));
 }
 
+TEST_F(BacktestCommand, ManyWorkersGiveTheOutputOfOne) {
+  // More files than workers, some of many stocks, bad, short and too large
+  // ones among them, so that workers finish out of the files' order.
+  for (int i = 0; i < 40; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "prices/S%02d.csv", i);
+    Write(name, DailyFile(i % 7 == 3 ? 30 : 60 + 7 * i, 100 + i, (i % 5 - 2) * 0.001));
+  }
+  Write("prices/S05.csv", "hello,world\n1,2\n");
+  std::string many = "Ticker,Date,Close\n";
+  for (const char* ticker : {"MB", "MA"}) {
+    std::stringstream rows(DailyFile(90, ticker[1]));
+    std::string line;
+    std::getline(rows, line);
+    while (std::getline(rows, line)) {
+      const auto date = line.substr(0, line.find(','));
+      std::string close = line;
+      for (int f = 0; f < 4; ++f) close = close.substr(close.find(',') + 1);
+      many += std::string(ticker) + "," + date + "," + close.substr(0, close.find(',')) + "\n";
+    }
+  }
+  Write("prices/S20_MANY.csv", many);
+  // A many-stock file over the readers' limit (sparse: its size is what is
+  // refused).
+  {
+    std::ofstream(dir / "prices/S30_HUGE.csv") << "Ticker,Date,Close\n";
+    fs::resize_file(dir / "prices/S30_HUGE.csv", (64u << 20) + 1);
+  }
+  const std::string folder = (dir / "prices").string();
+  const auto backtest = [&](const std::string& jobs, const std::string& trace) {
+    auto r = Run({"backtest", "--prices", folder, "--format", "csv", "--jobs", jobs, "--trace",
+                  (dir / trace).string()});
+    r.out += "--trace--\n" + Read(trace);
+    return r;
+  };
+  const auto one = backtest("1", "trace1.csv");
+  EXPECT_EQ(one.exitCode, 1) << one.err;
+  EXPECT_LT(one.out.find("\nMA,"), one.out.find("\nMB,"));  // the file's tickers in order
+  for (const std::string jobs : {"3", "16"}) {
+    const auto many = backtest(jobs, "trace" + jobs + ".csv");
+    EXPECT_EQ(many.exitCode, one.exitCode);
+    EXPECT_EQ(many.out, one.out) << jobs;
+  }
+  const auto text = Run({"backtest", "--prices", folder, "--jobs", "1"});
+  EXPECT_NE(text.out.find("S30_HUGE.csv: not read: File too large: over 64 MB"), std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("S05.csv: not read:"), std::string::npos);
+  EXPECT_NE(text.out.find("S03: too short"), std::string::npos);
+  EXPECT_EQ(Run({"backtest", "--prices", folder, "--jobs", "8"}).out, text.out);
+
+  const auto scan = Run({"scan", "--prices", folder, "--jobs", "1"});
+  EXPECT_EQ(scan.exitCode, 1);
+  EXPECT_NE(scan.out.find("S30_HUGE.csv"), std::string::npos) << scan.out;
+  for (const std::string jobs : {"4", "16"}) {
+    const auto many = Run({"scan", "--prices", folder, "--jobs", jobs});
+    EXPECT_EQ(many.exitCode, scan.exitCode);
+    EXPECT_EQ(many.out, scan.out) << jobs;
+  }
+  EXPECT_EQ(Run({"scan", "--prices", folder, "--jobs", "0"}).exitCode, 2);
+}
+
 }  // namespace
 }  // namespace tarvex
