@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
+#include "store/list_csv.h"
 #include "store/list_file.h"
 #include "support/command_run.h"
 #include "support/sample_list.h"
@@ -76,6 +77,15 @@ TEST(ListExport, SmallListInBothLayouts) {
   // -o writes the same bytes to a file.
   EXPECT_EQ(Export(s, {"--list", "2", "-o", (s.dir / "out.csv").string()}), "");
   EXPECT_EQ(s.ReadFile("out.csv").substr(0, 33), "list,slot,name,ticker,date,price\r");
+}
+
+// An exact half cent rounds up, as the reports round it (printf's "%.2f"
+// would write 34.62 and 10.12). List prices are saved in cents, so the
+// half cents the export meets are figures worked out from them.
+TEST(ListExport, AnExactHalfCentRoundsUp) {
+  EXPECT_EQ(CentsText(34.625), "34.63");
+  EXPECT_EQ(CentsText(10.125), "10.13");
+  EXPECT_EQ(CentsText(34.62), "34.62");
 }
 
 // A reader of the exported text as a data tool reads it: header row, then
