@@ -65,26 +65,28 @@ void ShowMainMenu(RunState& rs, FeatureStates& features) {
     con.PrintText(kMenuLines[i]);
   }
   HandOffPrintout(rs);
+  con.MoveCursor(24, 25, true);
+  con.SetColour(14, 0);
+  con.PrintText("ENTER CHOICE (<ESCAPE> TO EXIT): ");
+  con.MoveCursor(std::nullopt, std::nullopt, true);
+  con.SetColour(7, 0);
   for (;;) {
-    con.MoveCursor(24, 25, true);
-    con.SetColour(14, 0);
-    con.PrintText("ENTER CHOICE (<ESCAPE> TO EXIT): ");
-    con.MoveCursor(std::nullopt, std::nullopt, true);
-    con.SetColour(7, 0);
-    for (;;) {
-      const Key key = con.WaitKey();
-      con.PrintText(key);
-      if (key == kKeyEnter) break;
-      if (key == kKeyEscape) ExitProgram(rs);
-      if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        RunChoice(rs, features, key[0]);
-        return;
-      }
-      const int c = con.CursorColumn() - 1;
-      con.MoveCursor(std::nullopt, c, false);
-      con.PrintText(" ");
-      con.MoveCursor(std::nullopt, c, true);
+    const Key key = con.WaitKey();
+    const bool digit = key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+    // A refused key (ENTER among them) is not echoed: echoing ENTER on
+    // row 24 would scroll the menu away.
+    if (!digit && key != kKeyEscape) continue;
+    con.PrintText(key);
+    if (digit) {
+      RunChoice(rs, features, key[0]);
+      return;
     }
+    ExitProgram(rs);
+    // The exit was called off: the echoed key goes again.
+    const int c = con.CursorColumn() - 1;
+    con.MoveCursor(std::nullopt, c, false);
+    con.PrintText(" ");
+    con.MoveCursor(std::nullopt, c, true);
   }
 }
 

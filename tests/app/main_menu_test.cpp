@@ -2,6 +2,9 @@
 // double window with the ten choices, the prompt on row 24.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/load_back.h"
 #include "support/screen_picture.h"
 #include "support/session.h"
@@ -42,6 +45,27 @@ TEST(MainMenu, WholeScreenAfterAListIsLoaded) {
                         ENTER CHOICE (<ESCAPE> TO EXIT):
 
 )"));
+}
+
+// ENTER and other refused keys leave the menu screen as first drawn, cell
+// by cell, the cursor where the prompt left it.
+TEST(MainMenu, RefusedKeysLeaveTheScreenAsItIs) {
+  Session first;
+  first.WriteFile("DATA1.LIS", SavedListText(4, 2, 0));
+  EXPECT_FALSE(first.Run({"1"}));
+  const ScreenModel drawn = first.rs->con.Screen();
+
+  Session s;
+  s.WriteFile("DATA1.LIS", SavedListText(4, 2, 0));
+  std::vector<std::string> keys(13, kKeyEnter);
+  keys.front() = "1";
+  keys.insert(keys.end(), {"x", " ", "?", kKeyEnter});
+  EXPECT_FALSE(s.Run(keys));
+  const ScreenModel now = s.rs->con.Screen();
+  for (int r = 1; r <= kRows; ++r) EXPECT_EQ(ShownRow(now, r), ShownRow(drawn, r)) << "row " << r;
+  EXPECT_TRUE(now.cells == drawn.cells);
+  EXPECT_EQ(now.row, drawn.row);
+  EXPECT_EQ(now.column, drawn.column);
 }
 
 }  // namespace

@@ -116,33 +116,17 @@ TEST(MainMenu, LayoutOfTheTenLines) {
   EXPECT_EQ(s.At(23, 60).ch, 188);
 }
 
-TEST(MainMenu, OtherKeysAreErasedEnterRewritesThePrompt) {
-  Session s;
-  s.Run({ENTER, "q"});
+TEST(MainMenu, OtherKeysAndEnterAreNotEchoed) {
   const int promptEnd = 25 + static_cast<int>(kPrompt.size());
-  EXPECT_EQ(s.Text(24, promptEnd, 1), " ");
-  EXPECT_EQ(s.rs->con.CursorColumn(), promptEnd);
-
-  // ENTER is echoed: on row 24 it scrolls, then the prompt is written again.
-  Session t;
-  t.Run({ENTER, ENTER});
-  // The menu scrolled up one row.
-  EXPECT_TRUE(ScreenShows(t, 11, 24, R"(
-                     ╔[TARVEX MAIN MENU]═══════════════════╗
-                     ║  0 - UPDATE MARKET INDICATORS       ║
-                     ║  1 - ADD,DELETE-EDIT MENU           ║
-                     ║  2 - UPDATE STOCK PRICES            ║
-                     ║  3 - GRAPH STOCK PERFORMANCE        ║
-                     ║  4 - HIGH - LOW - LAST              ║
-                     ║  5 - BUY/SELL ANALYSIS              ║
-                     ║  6 - SORT STOCKS                    ║
-                     ║  7 - PRINT PRICE HISTORY            ║
-                     ║  8 - SWITCH/PRINT STOCK LIST        ║
-                     ║  9 - ENTER/UPDATE EPS & TIMELINESS  ║
-                     ╚═════════════════════════════════════╝
-                        ENTER CHOICE (<ESCAPE> TO EXIT):
-                        ENTER CHOICE (<ESCAPE> TO EXIT):
-)"));
+  for (const std::string& key : {std::string("q"), std::string(ENTER)}) {
+    SCOPED_TRACE(key);
+    Session s;
+    s.Run({ENTER, key});
+    EXPECT_EQ(s.Text(24, promptEnd, 1), " ");
+    EXPECT_EQ(s.rs->con.CursorRow(), 24);
+    EXPECT_EQ(s.rs->con.CursorColumn(), promptEnd);
+    EXPECT_EQ(s.At(23, 22).ch, 200);  // the frame's bottom has not moved
+  }
 }
 
 TEST(MainMenu, EscapeEndsTheProgramWithoutSaving) {
