@@ -6,29 +6,29 @@
 
 namespace tarvex {
 
-namespace {
-
-std::string Format(const char* form, double x) {
+std::string FormatNumber(const char* form, double x) {
   char text[64];
   std::snprintf(text, sizeof text, form, x);
   return text;
 }
 
+namespace {
+
 // A fraction with four decimals (0.0310), as the CSV has it.
 std::string Fraction(double x) {
-  std::string t = Format("%.4f", x);
+  std::string t = FormatNumber("%.4f", x);
   return t == "-0.0000" ? "0.0000" : t;
 }
 
 // A fraction as a signed percentage: +3.1%, and no decimal from 1000% on.
 std::string Percent(double x) {
   const double p = x * 100;
-  std::string t = Format(std::fabs(p) >= 999.95 ? "%+.0f%%" : "%+.1f%%", p);
+  std::string t = FormatNumber(std::fabs(p) >= 999.95 ? "%+.0f%%" : "%+.1f%%", p);
   return t == "-0.0%" ? "+0.0%" : t;
 }
 
 // A share as a percentage without decimals: 61%.
-std::string Share(double x) { return Format("%.0f%%", x * 100); }
+std::string Share(double x) { return FormatNumber("%.0f%%", x * 100); }
 
 std::string Right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -46,7 +46,7 @@ std::string TextRow(const BacktestFigures& f) {
          Right(std::to_string(f.weeks), 6) + Right(std::to_string(f.trades), 7) +
          Right(closed ? Share(f.WonShare()) : "-", 5) +
          Right(closed ? Percent(f.MeanTradeReturn()) : "-", 7) +
-         Right(closed ? Format("%.1f", f.MeanTradeWeeks()) : "-", 5) +
+         Right(closed ? FormatNumber("%.1f", f.MeanTradeWeeks()) : "-", 5) +
          Right(Share(f.InMarketShare()), 5) + Right(Percent(f.totalReturn), 8) +
          Right(Percent(f.yearlyReturn), 7) + Right(Percent(f.maxDrawdown), 7) +
          Right(Percent(f.holdReturn), 8) + Right(Percent(f.holdMaxDrawdown), 7);
@@ -55,8 +55,8 @@ std::string TextRow(const BacktestFigures& f) {
 std::string CsvRow(const BacktestFigures& f) {
   return CsvField(f.ticker) + "," + IsoDay(f.firstWeek) + "," + IsoDay(f.lastWeek) + "," +
          std::to_string(f.weeks) + "," + std::to_string(f.trades) + "," + Fraction(f.WonShare()) +
-         "," + Fraction(f.MeanTradeReturn()) + "," + Format("%.1f", f.MeanTradeWeeks()) + "," +
-         Fraction(f.InMarketShare()) + "," + Fraction(f.totalReturn) + "," +
+         "," + Fraction(f.MeanTradeReturn()) + "," + FormatNumber("%.1f", f.MeanTradeWeeks()) +
+         "," + Fraction(f.InMarketShare()) + "," + Fraction(f.totalReturn) + "," +
          Fraction(f.yearlyReturn) + "," + Fraction(f.maxDrawdown) + "," + Fraction(f.holdReturn) +
          "," + Fraction(f.holdMaxDrawdown);
 }
@@ -172,8 +172,8 @@ void WriteTraceHeader(std::ostream& out) {
 void WriteTraceRows(std::ostream& out, const std::string& ticker,
                     const std::vector<TestedWeek>& weeks) {
   for (const TestedWeek& w : weeks) {
-    out << CsvField(ticker) << "," << IsoDay(w.day) << "," << Format("%.2f", w.close) << ","
-        << CsvField(w.action) << "," << w.mark << "," << Format("%.3f", w.projected) << ","
+    out << CsvField(ticker) << "," << IsoDay(w.day) << "," << FormatNumber("%.2f", w.close) << ","
+        << CsvField(w.action) << "," << w.mark << "," << FormatNumber("%.3f", w.projected) << ","
         << w.position << "\r\n";
   }
 }

@@ -12,6 +12,9 @@
 
 namespace tarvex {
 
+// One number in a printf form ("%.2f", "%+.1f%%"), for the report's columns.
+std::string FormatNumber(const char* form, double x);
+
 enum class ReportFormat { Text, Csv };
 
 class BacktestReport {

@@ -5,17 +5,12 @@
 #include <ostream>
 
 #include "backtest/backtest.h"
+#include "backtest/backtest_report.h"
 #include "base/failure.h"
 
 namespace tarvex {
 
 namespace {
-
-std::string Number(const char* form, double x) {
-  char text[64];
-  std::snprintf(text, sizeof text, form, x);
-  return text;
-}
 
 std::string Right(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -59,10 +54,10 @@ void WriteScan(std::ostream& out, ReportFormat format, const std::vector<ScanRow
   if (format == ReportFormat::Csv) {
     out << "ticker,week,close,action,mean,strength,mark,projected\r\n";
     for (const ScanRow& r : rows) {
-      out << CsvField(r.ticker) << "," << IsoDay(r.week) << "," << Number("%.2f", r.close) << ","
-          << CsvField(r.action) << "," << Number("%.2f", r.mean) << ","
-          << Number("%.4f", r.strength) << "," << r.mark << "," << Number("%.3f", r.projected)
-          << "\r\n";
+      out << CsvField(r.ticker) << "," << IsoDay(r.week) << "," << FormatNumber("%.2f", r.close)
+          << "," << CsvField(r.action) << "," << FormatNumber("%.2f", r.mean) << ","
+          << FormatNumber("%.4f", r.strength) << "," << r.mark << ","
+          << FormatNumber("%.3f", r.projected) << "\r\n";
     }
     for (const auto& [ticker, reason] : leftOut) {
       out << CsvField(ticker) << ",,," << CsvField(reason) << ",,,,\r\n";
@@ -73,10 +68,10 @@ void WriteScan(std::ostream& out, ReportFormat format, const std::vector<ScanRow
       << Right("MEAN", 10) << Right("STRENGTH", 10) << Right("PROJECTION", 14) << "\n";
   for (const ScanRow& r : rows) {
     const std::string projection =
-        r.mark == "--" ? "--" : r.mark + " " + Number("%.3f", r.projected);
-    out << Left(r.ticker, 9) << Left(IsoDay(r.week), 11) << Right(Number("%.2f", r.close), 10)
-        << "  " << Left(r.action, 12) << Right(Number("%.2f", r.mean), 10)
-        << Right(Number("%.4f", r.strength), 10) << Right(projection, 14) << "\n";
+        r.mark == "--" ? "--" : r.mark + " " + FormatNumber("%.3f", r.projected);
+    out << Left(r.ticker, 9) << Left(IsoDay(r.week), 11) << Right(FormatNumber("%.2f", r.close), 10)
+        << "  " << Left(r.action, 12) << Right(FormatNumber("%.2f", r.mean), 10)
+        << Right(FormatNumber("%.4f", r.strength), 10) << Right(projection, 14) << "\n";
   }
   if (!leftOut.empty()) {
     out << "\nLeft out:\n";

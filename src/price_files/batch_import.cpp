@@ -9,7 +9,6 @@
 #include "advice/changed_advice.h"
 #include "base/failure.h"
 #include "price_files/csv_import.h"
-#include "price_files/price_file.h"
 #include "price_files/price_file_name.h"
 #include "price_files/stock_closes.h"
 #include "price_files/weekly_closes.h"
@@ -19,7 +18,6 @@
 #include "store/list_file.h"
 #include "store/list_save.h"
 #include "store/place_period.h"
-#include "store/typed_date.h"
 
 namespace tarvex {
 
