@@ -41,13 +41,6 @@ std::optional<std::string> MatchEntry(const std::filesystem::path& dir, const st
 
 }  // namespace
 
-std::optional<std::string> TickerOf(std::string_view name) {
-  const std::size_t dash = name.find('-');
-  const std::string_view part = dash == std::string_view::npos ? name : name.substr(dash + 1);
-  if (part.size() < 3) return std::nullopt;
-  return std::string(part.substr(0, part.size() - 3));
-}
-
 std::string PriceFileName(std::string_view path, std::string_view ticker,
                           std::string_view extension) {
   std::string name;

@@ -13,16 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include "store/stock_ticker.h"
+
 namespace tarvex {
 
 // Whether a price file is a CSV file (by its extension, in any case).
 bool IsCsvFile(const std::filesystem::path& file);
-
-// The ticker of a stock name: the part after the first "-" (the whole name
-// when there is none) without its last three characters, so that
-// ChipsTec-CHPS(O) gives CHPS and IBM(N) gives IBM. No value when that part
-// is shorter than three characters; three characters give the empty text.
-std::optional<std::string> TickerOf(std::string_view name);
 
 // The file's name relative to the working directory, or absolute when the
 // path begins with a backslash: path and ticker with slashes for
