@@ -29,7 +29,7 @@ std::vector<ListedAdvice> FreshAdvice(const StockList& list) {
       continue;
     }
     advice[s] = {results->ActionText[s],
-                 results->ProjectionMark[s] + FormatPattern("###.##", results->ProjectedPrice[s])};
+                 results->ProjectionMark[s] + FormatPrice("###.##", results->ProjectedPrice[s])};
   }
   return advice;
 }

@@ -31,11 +31,9 @@ void PrintResults(PrintTarget& out, const RunState& rs, int slot) {
   out.PrintNumber(rs.list.Timeliness[slot]);
   out.TabTo(39);
   out.PrintText(ar.ProjectionMark[slot]);
-  out.PrintFormatted(kPrice, ar.ProjectedPrice[slot]);
-  out.TabTo(49);
-  out.PrintFormatted(kPrice, ar.MeanPrice[slot]);
-  out.TabTo(59);
-  out.PrintFormatted(kPrice, ar.LastPrice[slot]);
+  out.PrintPrice(out.Column(), kPrice, ar.ProjectedPrice[slot]);
+  out.PrintPrice(49, kPrice, ar.MeanPrice[slot]);
+  out.PrintPrice(59, kPrice, ar.LastPrice[slot]);
   out.TabTo(72);
   const float volatility = ar.VolatilityFigure[slot];
   if (volatility != 0) {
