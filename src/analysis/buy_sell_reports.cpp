@@ -29,9 +29,8 @@ void PrintResults(PrintTarget& out, const RunState& rs, int slot) {
   out.PrintText(ar.ActionText[slot]);
   out.TabTo(34);
   out.PrintNumber(rs.list.Timeliness[slot]);
-  out.TabTo(39);
-  out.PrintText(ar.ProjectionMark[slot]);
-  out.PrintPrice(out.Column(), kPrice, ar.ProjectedPrice[slot]);
+  // The mark stands before the projection as a literal of its field.
+  out.PrintPrice(39, ar.ProjectionMark[slot] + kPrice, ar.ProjectedPrice[slot]);
   out.PrintPrice(49, kPrice, ar.MeanPrice[slot]);
   out.PrintPrice(59, kPrice, ar.LastPrice[slot]);
   out.TabTo(72);
