@@ -22,9 +22,9 @@ namespace {
 using namespace tarvex::testing;
 
 struct WidePrice {
-  std::string written;  // as the list file holds it
-  std::string six;      // in a field of "###.##" (the column before it when it needs it)
-  std::string ten;      // in a field of "#######.##"
+  std::string written;     // as the list file holds it
+  std::string six;         // in a field of "###.##" (the column before it when it needs it)
+  std::string ten;         // in a field of "#######.##"
   std::string projection;  // the analysis's mark and projection (1.73 times the price)
 };
 
@@ -119,7 +119,8 @@ std::vector<std::string> LinesBeginning(const Session& s, const std::string& sta
 
 // A high-low-last row: both halves hold a wide stock, or (the next row)
 // small ones in their usual places.
-void ExpectHighLowLastRow(const std::string& line, const WidePrice& price, const std::string& where) {
+void ExpectHighLowLastRow(const std::string& line, const WidePrice& price,
+                          const std::string& where) {
   EXPECT_EQ(line.substr(0, 7), "WIDE 1 ") << where;
   for (int last : {18, 27, 36, 58, 67, 76}) ExpectField(line, last, 6, price.six, where);
   EXPECT_EQ(line[39], '|') << where;
@@ -130,27 +131,23 @@ void ExpectHighLowLastRow(const std::string& line, const WidePrice& price, const
 const std::string kSmallHalf = " 20.00    20.00    20.00";
 
 void ExpectSmallRow(const std::string& line, int left, const std::string& where) {
-  EXPECT_EQ(line.substr(0, 39), Padded(NameOf(left), 12) + kSmallHalf + "   ")
-      << where;
+  EXPECT_EQ(line.substr(0, 39), Padded(NameOf(left), 12) + kSmallHalf + "   ") << where;
   EXPECT_EQ(line[39], '|') << where;
-  EXPECT_EQ(line.substr(40), Padded(NameOf(left + 15), 12) + kSmallHalf)
-      << where;
+  EXPECT_EQ(line.substr(40), Padded(NameOf(left + 15), 12) + kSmallHalf) << where;
 }
 
 // An analysis row: the wide stock's projection, mean and last price, then
 // the volatility column in its place (no volatility with three prices).
 void ExpectAnalysisRow(const std::string& line, const std::string& name, const WidePrice& price,
                        const std::string& where) {
-  EXPECT_EQ(line.substr(0, 32), Padded(name, 21) + "HOLD/WAIT  ")
-      << where;
+  EXPECT_EQ(line.substr(0, 32), Padded(name, 21) + "HOLD/WAIT  ") << where;
   ExpectField(line, 46, 8, price.projection, where);
   ExpectField(line, 54, 6, price.six, where);
   ExpectField(line, 64, 6, price.six, where);
   EXPECT_EQ(line.substr(71), "  NA") << where;
 }
 
-const std::string kSmallAnalysis =
-    "HOLD/WAIT    0   S$ 34.63   20.00     20.00         NA";
+const std::string kSmallAnalysis = "HOLD/WAIT    0   S$ 34.63   20.00     20.00         NA";
 
 TEST(PricesOfThousands, HighLowLastOnTheScreen) {
   for (const WidePrice& price : kPrices) {
