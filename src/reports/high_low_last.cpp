@@ -27,9 +27,8 @@ struct HighLowLast {
 };
 
 // High over all periods, the lowest price above 0 and the latest price
-// above 0 of one slot. A slot without a price above 0 has a low of 0,
-// whatever the prices of the other stocks are: a low of 1000 or more is
-// a low like any other.
+// above 0 of one slot; a low of 0 when the slot has no price above 0.
+// A low of 1000 or more is a low like any other.
 HighLowLast Measure(const StockList& sl, int slot, int periods) {
   HighLowLast v;
   for (int j = 1; j <= periods; ++j) {
