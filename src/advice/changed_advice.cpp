@@ -29,7 +29,7 @@ std::vector<ListedAdvice> FreshAdvice(const StockList& list) {
       continue;
     }
     advice[s] = {results->ActionText[s],
-                 results->ProjectionMark[s] + FormatPattern("###.##", results->ProjectedPrice[s])};
+                 FormatPrice(results->ProjectionMark[s] + "###.##", results->ProjectedPrice[s])};
   }
   return advice;
 }

@@ -29,13 +29,10 @@ void PrintResults(PrintTarget& out, const RunState& rs, int slot) {
   out.PrintText(ar.ActionText[slot]);
   out.TabTo(34);
   out.PrintNumber(rs.list.Timeliness[slot]);
-  out.TabTo(39);
-  out.PrintText(ar.ProjectionMark[slot]);
-  out.PrintFormatted(kPrice, ar.ProjectedPrice[slot]);
-  out.TabTo(49);
-  out.PrintFormatted(kPrice, ar.MeanPrice[slot]);
-  out.TabTo(59);
-  out.PrintFormatted(kPrice, ar.LastPrice[slot]);
+  // The mark stands before the projection as a literal of its field.
+  out.PrintPrice(39, ar.ProjectionMark[slot] + kPrice, ar.ProjectedPrice[slot]);
+  out.PrintPrice(49, kPrice, ar.MeanPrice[slot]);
+  out.PrintPrice(59, kPrice, ar.LastPrice[slot]);
   out.TabTo(72);
   const float volatility = ar.VolatilityFigure[slot];
   if (volatility != 0) {

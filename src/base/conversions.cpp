@@ -161,6 +161,27 @@ std::string FormatPattern(std::string_view pattern, double x) {
   return out;
 }
 
+std::string FormatPrice(std::string_view pattern, double x) {
+  std::string withDecimals = FormatPattern(pattern, x);
+  const DigitField field = FindDigitField(pattern);
+  if (withDecimals[field.start] != '%') return withDecimals;
+
+  const float f = Store(x);
+  const ExactDecimal exact = ExactDigits(f);
+  const ExactDecimal value = RoundDigits(exact, exact.point);
+  std::string whole;
+  for (int i = 0; i < value.point; ++i) whole.push_back(value.DigitAt(i));
+  if (whole.empty()) whole = "0";
+  if (f < 0.0f && whole != "0") whole.insert(whole.begin(), '-');
+  const std::size_t width = field.end - field.start;
+
+  std::string out(pattern.substr(0, field.start));
+  if (whole.size() < width) out.append(width - whole.size(), ' ');
+  out.append(whole);
+  out.append(pattern.substr(field.end));
+  return out;
+}
+
 namespace {
 
 // The digits of a number text as TextToNumber reads it: 0.<significant>

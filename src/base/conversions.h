@@ -18,6 +18,15 @@ std::string NumberToText(double x);
 // x laid out by a digit pattern such as "###.##" or "###.##,".
 std::string FormatPattern(std::string_view pattern, double x);
 
+// A price in the fixed field of a digit pattern: as FormatPattern while the
+// price with its decimals fits the field ("###.##": 999.99 and below);
+// otherwise the price rounded to a whole number (ties away from zero),
+// right-aligned in the field's positions, point and decimals included
+// ("###.##": 4766.18 gives "  4766"), never an overflow mark. A whole
+// number wider than the field (1000000 in six positions) is given as it
+// stands, longer than the pattern.
+std::string FormatPrice(std::string_view pattern, double x);
+
 // Reads a number from text: leading blanks skipped, inner blanks ignored,
 // optional sign, digits with one point, exponent E or D; stops at the first
 // character that cannot continue. No digit gives 0. A value beyond the

@@ -22,4 +22,15 @@ void PrintTarget::PrintFormatted(std::string_view pattern, double x) {
   PrintText(FormatPattern(pattern, x));
 }
 
+void PrintTarget::PrintPrice(int n, std::string_view pattern, double x) {
+  const std::string text = FormatPrice(pattern, x);
+  const int over = static_cast<int>(text.size()) - static_cast<int>(pattern.size());
+  // The first column that leaves a blank after what the line holds.
+  const int firstFree = Column() == 1 ? 1 : Column() + 1;
+  int start = n;
+  if (over > 0 && n - over >= firstFree) start = n - over;
+  if (Column() < start) TabTo(start);
+  PrintText(text);
+}
+
 }  // namespace tarvex

@@ -21,6 +21,13 @@ class PrintTarget {
   // n above 80 counts as n-80 (repeatedly), below 1 as 1.
   void TabTo(int n);
   void PrintFormatted(std::string_view pattern, double x);
+  // A price in its field of `pattern` (FormatPrice), the field beginning at
+  // column n: tabs there first. A whole number wider than the field ends
+  // in the field's last column when the columns before the field are
+  // blanks (one blank is kept after the item before it), else it begins
+  // at n. A target already beyond n writes at its column: a field is
+  // never moved to the next line.
+  void PrintPrice(int n, std::string_view pattern, double x);
 };
 
 // Print items gathered as text in memory, lines ending in CR LF as in a

@@ -26,8 +26,7 @@ void ShowSlot(RunState& rs, int slot, int period, int priceColumn) {
   con.PrintText(LeftPart(sl.StockNames[slot], 10));
   const float price = sl.PriceTable[slot][period];
   if (price > 0) {
-    con.TabTo(priceColumn);
-    con.PrintFormatted("###.##", price);
+    con.PrintPrice(priceColumn, "###.##", price);
   }
 }
 

@@ -22,27 +22,27 @@ constexpr int kTableRows = 15;
 
 struct HighLowLast {
   float high = 0;
-  float low = 1000;  // above every price the table shows as a low
+  float low = 0;  // 0 while no price above 0 has been seen
   float last = 0;
 };
 
 // High over all periods, the lowest price above 0 and the latest price
-// above 0 of one slot.
+// above 0 of one slot; a low of 0 when the slot has no price above 0.
+// A low of 1000 or more is a low like any other.
 HighLowLast Measure(const StockList& sl, int slot, int periods) {
   HighLowLast v;
   for (int j = 1; j <= periods; ++j) {
     const float p = sl.PriceTable[slot][j];
     if (p > v.high) v.high = p;
-    if (p <= v.low && p > 0) v.low = p;
+    if (p > 0 && (v.low == 0 || p <= v.low)) v.low = p;
     if (p > 0) v.last = p;
   }
   return v;
 }
 
-// A slot whose stock is counted, with lows above 999 shown as 0.
+// The values of a slot whose stock is counted, zeros for the others.
 HighLowLast Shown(HighLowLast v, int slot, float stockCount) {
   if (slot > stockCount) v = HighLowLast{0, 0, 0};
-  if (v.low > 999) v.low = 0;
   return v;
 }
 
@@ -51,12 +51,9 @@ bool LeftOut(const std::string& name) { return name.empty() || name == EmptySlot
 void WriteHalf(PrintTarget& out, const std::string& name, const HighLowLast& v, int start) {
   out.TabTo(start);
   out.PrintText(LeftPart(name, 10));
-  out.TabTo(start + 12);
-  out.PrintFormatted(kPattern, v.high);
-  out.TabTo(start + 21);
-  out.PrintFormatted(kPattern, v.low);
-  out.TabTo(start + 30);
-  out.PrintFormatted(kPattern, v.last);
+  out.PrintPrice(start + 12, kPattern, v.high);
+  out.PrintPrice(start + 21, kPattern, v.low);
+  out.PrintPrice(start + 30, kPattern, v.last);
 }
 
 // One table row: the left half with its bar, then the right half, which

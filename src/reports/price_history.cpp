@@ -60,7 +60,7 @@ void PrintGroup(Output& out, const std::vector<int>& selection, int first, int l
     out.target.PrintText(DateText(list.PeriodDates[j]));
     out.target.TabTo(10);
     for (int q = first; q <= last; ++q) {
-      out.target.PrintFormatted(kPricePattern, list.PriceTable[selection[q]][j]);
+      out.target.PrintPrice(out.target.Column(), kPricePattern, list.PriceTable[selection[q]][j]);
       out.target.PrintText("   ");
     }
     out.target.EndLine();

@@ -193,6 +193,48 @@ TEST(FormatPattern, FailsWithoutDigitFieldOrForUnstorableValues) {
   EXPECT_THROW(FormatPattern("###.##", std::numeric_limits<double>::quiet_NaN()), RunFailure);
 }
 
+// A price that fits its field with its cents is laid out by the pattern,
+// byte for byte; one that does not is a whole number in the same field.
+TEST(FormatPrice, KeepsThePatternWhileTheCentsFit) {
+  const std::vector<PatternCase> cases = {
+      {"###.##", 999.99, "999.99"},     {"###.##", 0.005, "  0.00"},
+      {"###.##", 12.5, " 12.50"},       {"###.##", -99.99, "-99.99"},
+      {"###.##", 34.625, " 34.63"},     {"#######.##", 999999.99, "1000000.00"},
+      {"S$###.##", 34.625, "S$ 34.63"}, {"###.##,", 1.5, "  1.50,"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPrice(c.pattern, c.value), c.text)
+        << "pattern " << c.pattern << " value " << c.value;
+    EXPECT_EQ(FormatPrice(c.pattern, c.value), FormatPattern(c.pattern, c.value));
+  }
+}
+
+TEST(FormatPrice, RoundsToAWholeNumberInTheFieldOtherwise) {
+  const std::vector<PatternCase> cases = {
+      {"###.##", 999.996, "  1000"},  // its cents round out of the field
+      {"###.##", 1000, "  1000"},
+      {"###.##", 4766.18, "  4766"},
+      {"###.##", 4766.5, "  4767"},  // tie away from zero
+      {"###.##", 99999.99, "100000"},
+      {"###.##", 999999, "999999"},
+      {"###.##", -999.99, " -1000"},
+      {"###.##", -99999.4, "-99999"},
+      {"##.##", 107.2, "  107"},
+      {"#######.##", 12345678, "  12345678"},
+      {"S$###.##", 4766.18, "S$  4766"},
+      {"###.##,", 1234.5, "  1235,"},
+      // Wider than the field: the whole number as it stands.
+      {"###.##", 999999.99, "1000000"},  // stored as 1,000,000
+      {"B$###.##", 1732050.75, "B$1732051"},
+      {"###.##", -1000000, "-1000000"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatPrice(c.pattern, c.value), c.text)
+        << "pattern " << c.pattern << " value " << c.value;
+  }
+  EXPECT_THROW(FormatPrice("###.##", 1e39), RunFailure);
+}
+
 struct TextCase {
   const char* text;
   float value;

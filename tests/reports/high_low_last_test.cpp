@@ -89,8 +89,8 @@ TEST(HighLowLast, WorkedStocksOnTheScreen) {
   WriteList1(s, 6, 5, kWorkedStocks);
   EXPECT_FALSE(s.Run({"1", "4"}));
 
-  // Names cut to ten characters; a low above 999 shows as 0; values of
-  // four whole digits carry the overflow mark.
+  // Names cut to ten characters; values of four whole digits are shown
+  // as whole numbers in their fields, a low of 1000 or more as well.
   EXPECT_TRUE(ScreenShows(s, 1, 23, R"(
                              HI-LOW-LAST  PRICES
 
@@ -101,7 +101,7 @@ ALPHA        12.50    10.25    11.00   |
 BETA          7.00     5.00     7.00   |
 NOPRICES      0.00     0.00     0.00   |
 MIXED         2.00     2.00     2.00   |
-LONGNAMEOF  %1500.00   0.00   %1200.00 |
+LONGNAMEOF    1500     1200     1200   |
 TENCHARSXX  999.50   999.00   999.50   |
 
 
@@ -188,7 +188,7 @@ ALPHA        12.50    10.25    11.00   |
 BETA          7.00     5.00     7.00   |
 NOPRICES      0.00     0.00     0.00   |
 MIXED         2.00     2.00     2.00   |
-LONGNAMEOF  %1500.00   0.00   %1200.00 |
+LONGNAMEOF    1500     1200     1200   |
 TENCHARSXX  999.50   999.00   999.50   |
 
 
@@ -248,7 +248,7 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   const std::string zero = "  0.00";
   std::vector<std::string> rows(16);
   rows[1] = Both(Half("ALPHA", " 12.50", " 11.00", " 11.00"),
-                 Half("ABCDEFGHIJ", "%1000.00", zero, "999.99"));
+                 Half("ABCDEFGHIJ", "  1000", "999.99", "999.99"));
   rows[2] = Both("", Half("RIGHT17", "  6.00", "  4.00", "  5.00"));
   rows[3] = "";
   for (int r = 4; r <= 15; ++r) {
@@ -267,7 +267,7 @@ TEST(HighLowLast, AllListsModePrintsEveryRowAndReturns) {
   EXPECT_TRUE(ScreenShows(s, 4, 23, R"(
 STOCK          HI      LOW      LAST   |STOCK          HI      LOW      LAST
 
-ALPHA        12.50    11.00    11.00   |ABCDEFGHIJ  %1000.00   0.00   999.99
+ALPHA        12.50    11.00    11.00   |ABCDEFGHIJ    1000   999.99   999.99
                                         RIGHT17       6.00     4.00     5.00
 
 S4            2.00     2.00     2.00   |S19           0.00     0.00     0.00

@@ -384,7 +384,7 @@ TEST(PriceHistoryPrinter, ShortNamesUndatedPeriodsAndWideValues) {
             "\r\n"
             "            AB   LONGER NAM      \r\n"
             "/ 0/0          0.00        -1.50   1234567.00   \r\n"
-            "06/20/88 %12345678.00         0.50      1000.00   \r\n"
+            "06/20/88   12345678         0.50      1000.00   \r\n"
             "\r\n"
             "\f\r\n"
             "\x1bx0\r\n");
