@@ -58,7 +58,8 @@ std::optional<SpoolMark> ReadSpoolMark(const std::filesystem::path& spool) {
     }
     values[i] = *value;
   }
-  if (!text.empty()) throw RunFailure("cannot read " + path.string() + ": not a mark of tarvex print");
+  if (!text.empty())
+    throw RunFailure("cannot read " + path.string() + ": not a mark of tarvex print");
   return SpoolMark{values[0], values[1], values[2]};
 }
 
