@@ -70,8 +70,8 @@ std::string Shown(double value) {
 
 std::string IsoDay(CalendarDay day) {
   std::ostringstream text;
-  text << std::setfill('0') << std::setw(4) << day / 10000 << '-' << std::setw(2)
-       << day / 100 % 100 << '-' << std::setw(2) << day % 100;
+  text << std::setfill('0') << std::setw(4) << day / 10000 << '-' << std::setw(2) << day / 100 % 100
+       << '-' << std::setw(2) << day % 100;
   return text.str();
 }
 
@@ -106,8 +106,9 @@ TakenFigure Take(std::size_t i, const std::string& given, std::optional<Calendar
   if (!IsWrittenNumber(given)) {
     // Not a number: the name of a file of dated values.
     if (!week) {
-      throw Refused(head + "a figure from a file needs the week's date, and list 1 has no dated "
-                           "period (give " +
+      throw Refused(head +
+                    "a figure from a file needs the week's date, and list 1 has no dated "
+                    "period (give " +
                     f.name + " as a number)");
     }
     try {
@@ -231,9 +232,12 @@ void AddIndicatorsCommand(CLI::App& app, CommandRun& chosen) {
       "indicators",
       "Add the week's market figures to list 1 as a reading (as main-menu choice 0 does)");
   const char* const help[] = {
-      "Stock index value (a whole number)",  "Put/call price premium (0 to 2.0)",
-      "Industrials' P/E ratio",              "Prime rate (8 for 8%)",
-      "Fed discount rate (5.5 for 5.5%)",    "3-month T-bill rate (6 for 6.0%)",
+      "Stock index value (a whole number)",
+      "Put/call price premium (0 to 2.0)",
+      "Industrials' P/E ratio",
+      "Prime rate (8 for 8%)",
+      "Fed discount rate (5.5 for 5.5%)",
+      "3-month T-bill rate (6 for 6.0%)",
       "Tax-exempt muni bond rate",
   };
   for (std::size_t i = 0; i < kFigureCount; ++i) {

@@ -21,8 +21,8 @@ std::string_view Trimmed(std::string_view s) {
 
 std::optional<CalendarDay> DayOf(std::string_view text) {
   // A time after an ISO date is ignored by the form itself.
-  for (const DateForm form : {DateForm::Iso, DateForm::Compact, DateForm::MonthName,
-                              DateForm::MonthFirst}) {
+  for (const DateForm form :
+       {DateForm::Iso, DateForm::Compact, DateForm::MonthName, DateForm::MonthFirst}) {
     if (const auto day = ParseDay(text, form)) return day;
   }
   return std::nullopt;

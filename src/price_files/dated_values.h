@@ -18,7 +18,7 @@ struct DatedValue {
   float value = 0;
   std::string text;    // the value as the file writes it
   std::string number;  // the same with a point for its decimal mark
-  int line = 0;      // its line in the file
+  int line = 0;        // its line in the file
 };
 
 // The latest value of `path` dated on or before `day` (of two with the same
@@ -34,7 +34,6 @@ struct DatedValue {
 // most one point, an exponent, and nothing else.
 bool IsWrittenNumber(std::string_view text);
 
-std::optional<DatedValue> LatestValueOnOrBefore(const std::filesystem::path& path,
-                                                CalendarDay day);
+std::optional<DatedValue> LatestValueOnOrBefore(const std::filesystem::path& path, CalendarDay day);
 
 }  // namespace tarvex

@@ -80,7 +80,10 @@ TEST(IndicatorsCommand, AddsTheReadingMenuZeroAdds) {
     std::vector<std::vector<std::string>> weeks;
   };
   const Case cases[] = {
-      {"a first reading, no index before", {}, {0, 7, 3, 0}, {{"4800", "1", "18", "8", "5.85", "6", "8"}}},
+      {"a first reading, no index before",
+       {},
+       {0, 7, 3, 0},
+       {{"4800", "1", "18", "8", "5.85", "6", "8"}}},
       {"bullish weeks after a spread of 0.3",
        {1, -2},
        {4800, 7, 3, 0.3f},
@@ -166,7 +169,8 @@ TEST(IndicatorsCommand, RefusesWhatThePromptsRefuse) {
       {with(3, "-8"), "--prime -8: the prime rate (PR) is a number of at least 1"},
       {with(4, "0.4"), "--discount 0.4: the discount rate (FD) is a number of at least 0.5"},
       {with(5, "1e39"), "--tbill 1e39: the 3-month T-bill rate (TB) is a number of at least 1"},
-      {with(6, "0.99"), "--muni 0.99: the tax-exempt muni bond rate (MB) is a number of at least 1"},
+      {with(6, "0.99"),
+       "--muni 0.99: the tax-exempt muni bond rate (MB) is a number of at least 1"},
       {with(2, "abc"),
        "--pe abc: cannot read abc: No such file or directory (the industrials' P/E ratio (PE) is "
        "a number of at least 1, or a CSV file of dated values)"},
@@ -203,7 +207,8 @@ TEST(IndicatorsCommand, RefusesWhatThePromptsRefuse) {
   fs::remove(s.dir / "DATA1.LIS");
   r = RunArgs(Args(s, good), s.dir);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("tarvex indicators: DATA1.LIS cannot be read: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("tarvex indicators: DATA1.LIS cannot be read: "), std::string::npos)
+      << r.err;
   EXPECT_FALSE(fs::exists(s.dir / "DATA1.LIS"));
 }
 
@@ -226,8 +231,8 @@ TEST(IndicatorsCommand, FiguresFromFilesOfDatedValues) {
   const fs::path tb = s.dir / "DTB3.csv";
   const fs::path pr = s.dir / "prime.csv";
   const fs::path mb = s.dir / "muni.txt";
-  const auto r = RunArgs(
-      Args(s, {"5000", "1.31", "16", pr.string(), "6", tb.string(), mb.string()}), s.dir);
+  const auto r =
+      RunArgs(Args(s, {"5000", "1.31", "16", pr.string(), "6", tb.string(), mb.string()}), s.dir);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("  the prime rate (PR)                   8           from " + pr.string() +
                        ": 2026-12-18, 8\n"),
@@ -244,8 +249,8 @@ TEST(IndicatorsCommand, FiguresFromFilesOfDatedValues) {
 
   Session typed;
   typed.WriteFile("DATA1.LIS", original);
-  ASSERT_EQ(RunArgs(Args(typed, {"5000", "1.31", "16", "8", "6", "5.5", "7.6"}), typed.dir).exitCode,
-            0);
+  ASSERT_EQ(
+      RunArgs(Args(typed, {"5000", "1.31", "16", "8", "6", "5.5", "7.6"}), typed.dir).exitCode, 0);
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), typed.ReadFile("DATA1.LIS"));
 
   // A file without a value on or before the week, or with one the prompt
