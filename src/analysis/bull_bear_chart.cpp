@@ -1,6 +1,5 @@
-#include "analysis/bull_bear_chart.h"
-
 #include "advice/indicator_scoring.h"
+#include "advice/market_reading.h"
 #include "analysis/market_indicators.h"
 #include "base/conversions.h"
 #include "base/failure.h"
@@ -16,16 +15,6 @@ constexpr int kZeroRow = 13;
 constexpr int kLineWidth = 76;
 constexpr int kRecommendationRow = 22;
 
-// Readings -5,-4 give line 1, -3,-2 line 2, ..., 3,4 line 5 and 5 line 6.
-const Recommendation kRecommendations[6] = {
-    {17, "INDICATORS ARE VERY BEARISH---GO TO 100% CASH"},
-    {14, "INDICATORS ARE MODERATELY BEARISH----GO TO 50% CASH"},
-    {15, "INDICATORS ARE NEUTRAL----USE SELECTIVE INVESTMENT"},
-    {12, "INDICATORS ARE MODERATELY BULLISH----GO TO 75% INVESTED"},
-    {15, "INDICATORS ARE VERY BULLISH----GO TO 90% INVESTED"},
-    {15, "INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED"},
-};
-
 // A table subscript made whole; one outside the table is a failure.
 int Subscript(double x, int size) {
   const int i = RoundToWhole(x);
@@ -34,12 +23,6 @@ int Subscript(double x, int size) {
 }
 
 }  // namespace
-
-std::optional<Recommendation> RecommendationFor(float latest) {
-  const double v = Floor((static_cast<double>(latest) + 5) / 2 + 1);
-  if (v < 1 || v > 6) return std::nullopt;
-  return kRecommendations[static_cast<int>(v) - 1];
-}
 
 std::string BullBearDateText(RunState& rs) {
   const StockList& sl = rs.list;
@@ -82,8 +65,7 @@ void ShowBullBearChart(RunState& rs) {
   }
 
   // Without readings entry 0, which is 0, gives the neutral line.
-  const float latest = sl.IndicatorHistory[Subscript(count, kHistory)];
-  if (const auto line = RecommendationFor(latest)) {
+  if (const auto line = RecommendationFor(LatestReading(sl))) {
     con.MoveCursor(kRecommendationRow, line->column);
     con.PrintText(line->text);
   }

@@ -1,8 +1,9 @@
 #include "analysis/market_indicators.h"
 
-#include <cmath>
+#include <optional>
 
 #include "advice/indicator_scoring.h"
+#include "advice/market_reading.h"
 #include "base/conversions.h"
 #include "base/failure.h"
 #include "run/control_transfers.h"
@@ -27,40 +28,15 @@ float Ask(Console& con, const char* prompt, Accept accept) {
   for (;;) {
     con.MoveCursor(kPromptRow, kPromptColumn);
     const std::string line = con.ReadLine(prompt);
-    float value = 0;
-    if (accept(line, value)) return value;
+    if (const std::optional<float> value = accept(line)) return *value;
   }
 }
 
-// The index value is a 16-bit whole number; a figure that does not fit
-// (or fit any number at all) is refused like the other refused answers.
-bool AcceptIndex(const std::string& line, float& value) {
-  float typed = 0;
-  try {
-    typed = TextToNumber(line);
-  } catch (const RunFailure&) {
-    return false;
-  }
-  if (!(std::fabs(typed) < 1e6f)) return false;
-  const int whole = RoundToWhole(typed);
-  if (whole < -32768 || whole > 32767) return false;
-  value = static_cast<float>(whole);
-  return true;
-}
-
-// The other figures: refused below their least value; no upper bound.
-auto AtLeast(float least) {
-  return [least](const std::string& line, float& value) {
-    value = TextToNumber(line);
-    return !(value < least);
-  };
-}
-
-// Erases the previous answer, then asks.
+// Erases the previous answer, then asks for a figure of at least `least`.
 float AskNext(Console& con, const char* prompt, float least) {
   con.MoveCursor(kPromptRow, kAnswerColumn);
   con.PrintText(Blanks(8));
-  return Ask(con, prompt, AtLeast(least));
+  return Ask(con, prompt, [least](const std::string& line) { return AcceptFigure(line, least); });
 }
 
 void ShowUpdateScreen(RunState& rs) {
@@ -86,7 +62,7 @@ void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
 
   Console& con = rs.con;
   MarketFigures f;
-  f.index = Ask(con, kIndexPrompt, AcceptIndex);
+  f.index = Ask(con, kIndexPrompt, AcceptIndexValue);
   if (f.index == 0) {
     // The previous analysis only: the readings do not change. After a price
     // entry the prices just typed are saved all the same.
@@ -98,15 +74,15 @@ void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
     MainMenu(rs);
     return;
   }
-  f.putCall = AskNext(con, "PUT/CALL PRICE PREMIUM (0 to 2.0):  ", 0.01f);
-  f.peRatio = AskNext(con, "ENTER DOW INDUSTRIALS P/E RATIO :   ", 1);
-  f.primeRate = AskNext(con, "PRIME RATE (8 for 8%)               ", 1);
-  f.discountRate = AskNext(con, "FED DISCOUNT RATE (5.5 for 5.5%):   ", 0.5f);
-  f.billRate = AskNext(con, "3 MONTH T-BILL RATE (6 for 6.0%):   ", 1);
-  f.muniRate = AskNext(con, "TAX EXEMPT MUNI BOND RATE:          ", 1);
+  f.putCall = AskNext(con, "PUT/CALL PRICE PREMIUM (0 to 2.0):  ", kLeastPutCall);
+  f.peRatio = AskNext(con, "ENTER DOW INDUSTRIALS P/E RATIO :   ", kLeastPeRatio);
+  f.primeRate = AskNext(con, "PRIME RATE (8 for 8%)               ", kLeastPrimeRate);
+  f.discountRate = AskNext(con, "FED DISCOUNT RATE (5.5 for 5.5%):   ", kLeastDiscountRate);
+  f.billRate = AskNext(con, "3 MONTH T-BILL RATE (6 for 6.0%):   ", kLeastBillRate);
+  f.muniRate = AskNext(con, "TAX EXEMPT MUNI BOND RATE:          ", kLeastMuniRate);
 
-  const IndicatorScores scores = ScoreMarketFigures(f, rs.list.IndicatorState, rs.IndexMoveScore);
-  AppendReading(rs.list, scores.Sum());
+  // The scores and the history as `tarvex indicators` adds them.
+  AddMarketReading(rs.list, f, rs.IndexMoveScore);
 
   ShowBullBearChart(rs);
   SaveList(rs);

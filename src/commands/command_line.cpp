@@ -18,7 +18,7 @@ namespace {
 // Every command of the command line, in the order --help lists them.
 constexpr void (*kCommands[])(CLI::App&, CommandRun&) = {
     AddImportCommand,  AddExportCommand,  AddPrintCommand,    AddChartCommand, AddUndoCommand,
-    AddBackupsCommand, AddRestoreCommand, AddBacktestCommand, AddScanCommand,
+    AddBackupsCommand, AddRestoreCommand, AddBacktestCommand, AddScanCommand,  AddIndicatorsCommand,
 };
 
 constexpr const char* kUsageHint =

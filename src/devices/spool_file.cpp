@@ -32,13 +32,25 @@ SpoolFileReader::SpoolFileReader(const std::filesystem::path& path) : path_(path
   struct stat st {};
   if (::fstat(fd_, &st) != 0) fail(std::strerror(errno));
   if (!S_ISREG(st.st_mode)) fail("not a regular file");
-  left_ = static_cast<std::uintmax_t>(st.st_size);
+  device_ = static_cast<std::uintmax_t>(st.st_dev);
+  inode_ = static_cast<std::uintmax_t>(st.st_ino);
+  size_ = static_cast<std::uintmax_t>(st.st_size);
+  left_ = size_;
   if (left_ > kMaxSpoolBytes) fail("larger than " + std::to_string(kMaxSpoolBytes >> 20) + " MB");
   buffer_.resize(kBlock);
 }
 
 SpoolFileReader::~SpoolFileReader() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+void SpoolFileReader::StartAt(std::uintmax_t offset) {
+  offset = std::min(offset, size_);
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    throw RunFailure("cannot read " + path_.string() + ": " + std::strerror(errno));
+  }
+  start_ = offset;
+  left_ = size_ - offset;
 }
 
 std::optional<SpoolPage> SpoolFileReader::Next() {
@@ -57,18 +69,6 @@ std::optional<SpoolPage> SpoolFileReader::Next() {
     left_ -= static_cast<std::uintmax_t>(n);
     unread_ = std::string_view(buffer_.data(), static_cast<std::size_t>(n));
   }
-}
-
-std::size_t CountSpoolPages(const std::filesystem::path& path) {
-  SpoolFileReader reader(path);
-  std::size_t pages = 0;
-  while (reader.Next()) {
-    if (++pages > kMaxSpoolPages) {
-      throw RunFailure("cannot print " + path.string() + ": more than " +
-                       std::to_string(kMaxSpoolPages) + " pages");
-    }
-  }
-  return pages;
 }
 
 }  // namespace tarvex

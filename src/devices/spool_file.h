@@ -28,23 +28,34 @@ class SpoolFileReader {
   SpoolFileReader(const SpoolFileReader&) = delete;
   SpoolFileReader& operator=(const SpoolFileReader&) = delete;
 
+  // Reads from byte `offset` on (no further than the size at opening);
+  // before the first Next().
+  void StartAt(std::uintmax_t offset);
+
   // The next page; nothing at the end. A read error throws RunFailure.
   std::optional<SpoolPage> Next();
   // How many lines were cut at the printer's width so far.
   std::size_t CutLines() const { return splitter_.CutLines(); }
 
+  // The file as it was opened: its device, inode and size.
+  std::uintmax_t Device() const { return device_; }
+  std::uintmax_t Inode() const { return inode_; }
+  std::uintmax_t Size() const { return size_; }
+  // The offset in the file where the pages given so far end (the start
+  // offset before the first page).
+  std::uintmax_t PagesEndAt() const { return start_ + splitter_.GivenUpTo(); }
+
  private:
   std::filesystem::path path_;
   int fd_ = -1;
+  std::uintmax_t device_ = 0;
+  std::uintmax_t inode_ = 0;
+  std::uintmax_t size_ = 0;
+  std::uintmax_t start_ = 0;
   std::uintmax_t left_ = 0;  // bytes still to read of the size at opening
   std::vector<char> buffer_;
   std::string_view unread_;
   SpoolPageSplitter splitter_;
 };
-
-// How many pages the spool gives (a pass of its own, before the pages are
-// drawn); throws as the reader does, and "cannot print PATH: more than
-// 10000 pages".
-std::size_t CountSpoolPages(const std::filesystem::path& path);
 
 }  // namespace tarvex

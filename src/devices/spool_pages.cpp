@@ -37,20 +37,23 @@ void TrimPage(SpoolPage& page) {
 
 }  // namespace
 
-void SpoolPageSplitter::EndPage() {
+void SpoolPageSplitter::EndPage(std::uintmax_t end) {
   TrimPage(page_);
-  done_.push_back(std::move(page_));
+  done_.push_back({std::move(page_), end});
   page_.clear();
 }
 
 void SpoolPageSplitter::EndLine() {
-  if (static_cast<int>(page_.size()) == kLinesPerPage) EndPage();
+  // A full page ends where the line that does not fit on it began.
+  if (static_cast<int>(page_.size()) == kLinesPerPage) EndPage(lineStart_);
   page_.push_back(std::move(line_));
   line_.clear();
   lineCut_ = false;
+  lineStart_ = taken_;
 }
 
 bool SpoolPageSplitter::Consume(char c) {
+  ++taken_;
   switch (escape_) {
     case Escape::Command:
       escape_ = TakesParameter(c) ? Escape::Parameter : Escape::None;
@@ -65,7 +68,8 @@ bool SpoolPageSplitter::Consume(char c) {
   } else if (c == '\f') {
     // The text of the line so far is on the page being ejected.
     if (!line_.empty()) EndLine();
-    EndPage();
+    EndPage(taken_);
+    lineStart_ = taken_;
   } else if (c == '\t') {
     const std::size_t to = std::min(line_.size() + 8 - line_.size() % 8, kMaxSpoolColumns);
     line_.resize(std::max(to, line_.size()), ' ');
@@ -84,20 +88,24 @@ std::optional<SpoolPage> SpoolPageSplitter::Ready() {
   // Finished pages come in order; a blank one is only counted, and given
   // out once a printed page follows it.
   while (!held_ && !done_.empty()) {
-    SpoolPage page = std::move(done_.front());
+    Finished page = std::move(done_.front());
     done_.pop_front();
-    if (page.empty()) {
-      ++blanksBefore_;
+    if (page.page.empty()) {
+      blanks_.push_back(page.end);
     } else {
       held_ = std::move(page);
     }
   }
   if (!held_) return std::nullopt;
-  if (blanksBefore_ > 0) {
-    --blanksBefore_;
+  if (!blanks_.empty()) {
+    givenUpTo_ = blanks_.front();
+    blanks_.pop_front();
     return SpoolPage{};
   }
-  return std::exchange(held_, std::nullopt);
+  givenUpTo_ = held_->end;
+  SpoolPage page = std::move(held_->page);
+  held_.reset();
+  return page;
 }
 
 std::optional<SpoolPage> SpoolPageSplitter::Take(std::string_view& bytes) {
@@ -116,7 +124,7 @@ std::optional<SpoolPage> SpoolPageSplitter::Finish() {
     finished_ = true;
     escape_ = Escape::None;
     if (!line_.empty()) EndLine();
-    EndPage();
+    EndPage(taken_);
   }
   // Blank pages left without a printed page after them are not given out.
   return Ready();

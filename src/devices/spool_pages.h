@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -37,12 +38,20 @@ class SpoolPageSplitter {
   std::optional<SpoolPage> Finish();
   // How many lines were cut at kMaxSpoolColumns so far.
   std::size_t CutLines() const { return cutLines_; }
+  // How many of the bytes taken lie before the end of the last page given
+  // out: where the page after it begins (after a form feed, or at the line
+  // that did not fit on a full page). 0 before the first page.
+  std::uintmax_t GivenUpTo() const { return givenUpTo_; }
 
  private:
+  struct Finished {
+    SpoolPage page;
+    std::uintmax_t end = 0;  // bytes taken up to the page's end
+  };
   // Consumes one byte; true when a finished page waits in done_.
   bool Consume(char c);
   void EndLine();
-  void EndPage();
+  void EndPage(std::uintmax_t end);
   // A finished page held back, after the blank pages before it.
   std::optional<SpoolPage> Ready();
 
@@ -51,9 +60,12 @@ class SpoolPageSplitter {
   std::string line_;
   bool lineCut_ = false;
   SpoolPage page_;
-  std::deque<SpoolPage> done_;     // finished, not yet sorted (at most two)
-  std::optional<SpoolPage> held_;  // the next printed page
-  std::size_t blanksBefore_ = 0;   // blank pages before held_ (or the next)
+  std::deque<Finished> done_;          // finished, not yet sorted (at most two)
+  std::optional<Finished> held_;       // the next printed page
+  std::deque<std::uintmax_t> blanks_;  // ends of the blank pages before held_ (or the next)
+  std::uintmax_t taken_ = 0;           // bytes consumed
+  std::uintmax_t lineStart_ = 0;       // where the line being filled began
+  std::uintmax_t givenUpTo_ = 0;
   std::size_t cutLines_ = 0;
   bool finished_ = false;
 };

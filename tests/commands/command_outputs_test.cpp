@@ -79,7 +79,8 @@ const Output kOutputs[] = {
     {"chart png", {"chart", "--stock", "1", "-o"}, "old.png"},
     {"chart svg", {"chart", "--stock", "2", "-o"}, "old.svg"},
     {"chart pdf", {"chart", "--all", "-o"}, "old.pdf"},
-    {"print", {"print", "--pdf"}, "LPT1.pdf"},
+    // The whole spool each time: a print renders only what is new otherwise.
+    {"print", {"print", "--all", "--pdf"}, "LPT1.pdf"},
 };
 
 CommandRunResult RunTo(const Session& s, const Output& o, const fs::path& out) {
@@ -136,6 +137,7 @@ TEST(CommandOutputs, ADeviceIsWrittenDirectlyAndItsFailureTold) {
     EXPECT_TRUE(fs::is_symlink(s.dir / o.name));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     fs::remove(s.dir / o.name);
+    fs::remove(s.dir / "LPT1.PRN.mark");  // a print that wrote its pages leaves its mark
     EXPECT_EQ(FilesIn(s.dir), (std::set<std::string>{"DATA1.LIS", "LPT1.PRN"}));
   }
   Session s;

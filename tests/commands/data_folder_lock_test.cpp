@@ -59,7 +59,10 @@ TEST_F(HeldFolder, WritingCommandsRefuseAtOnceAndReadingOnesGoOn) {
   s.WriteFile("other.LIS", UnsortedTickerList(2));
   for (const std::vector<std::string>& args :
        {closes, std::vector<std::string>{"undo"},
-        std::vector<std::string>{"restore", "--list", "1", (s.dir / "other.LIS").string()}}) {
+        std::vector<std::string>{"restore", "--list", "1", (s.dir / "other.LIS").string()},
+        std::vector<std::string>{"indicators", "--index", "4800", "--put-call", "1", "--pe", "18",
+                                 "--prime", "8", "--discount", "5.85", "--tbill", "6", "--muni",
+                                 "8"}}) {
     SCOPED_TRACE(args[0]);
     const CommandRunResult r = Tarvex(s, args);
     EXPECT_EQ(r.exitCode, 2);

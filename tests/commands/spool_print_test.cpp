@@ -130,6 +130,73 @@ TEST(SpoolPages, PagesComeOneAtATime) {
   }
 }
 
+// Where the pages given out end, so that a print can start the next one
+// there: after a form feed (the line end that follows belongs to the next
+// page), before the blank pages that end a spool, at the line that did not
+// fit on a full page, or at the end of a last page without a form feed.
+TEST(SpoolPages, WherePagesEnd) {
+  std::string sixtySix;
+  for (int i = 1; i <= 66; ++i) sixtySix += "L\r\n";
+  struct Case {
+    const char* name;
+    std::string spool;
+    std::size_t end;
+  };
+  const Case cases[] = {
+      {"nothing printed", "\f\r\n", 0},
+      {"after the form feed, before its line end", "A\r\n\f\r\n", 4},
+      {"before the form feeds of F1 that follow", "A\r\n\f\r\n\f\r\n\f\r\n", 4},
+      {"a blank page between two counts", "A\r\n\f\f\r\nB\r\n\f\r\n", 11},
+      {"a last page without a form feed ends the spool", "A\r\n\f\r\nB\r\n", 9},
+      {"a full page ends before the line that does not fit", sixtySix + "NEXT", 66 * 3 + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpoolPageSplitter splitter;
+    std::string_view bytes = c.spool;
+    while (splitter.Take(bytes)) {
+    }
+    while (splitter.Finish()) {
+    }
+    EXPECT_EQ(splitter.GivenUpTo(), c.end);
+  }
+  // Given a page at a time, the end follows the last page given.
+  SpoolPageSplitter splitter;
+  const std::string spool = sixtySix + "NEXT\r\n\f\r\nLAST\r\n";
+  std::string_view bytes = spool;
+  ASSERT_TRUE(splitter.Take(bytes));
+  EXPECT_EQ(splitter.GivenUpTo(), 66u * 3);
+}
+
+// A printout appended after a print begins where the pages printed ended:
+// the pages of the new part are the pages the whole spool gives after those
+// printed before, whatever ended them (a form feed and its line end, the
+// form feeds of F1, a full page of 66 lines).
+TEST(SpoolPages, TheNewPartGivesTheWholeSpoolsLaterPages) {
+  std::string fullPage;
+  for (int i = 1; i <= 66; ++i) fullPage += "FULL " + std::to_string(i) + "\r\n";
+  const std::string second = "SECOND\r\n\x1bx0MORE\r\n\f\r\n";
+  const std::string firsts[] = {
+      "FIRST\r\n\f\r\n",
+      "FIRST\r\n\f\r\n\f\r\n",  // F1 after the printout: a blank page between
+      fullPage,
+      "FIRST\r\n\f\r\n" + fullPage + "\f\r\n",
+  };
+  for (const std::string& first : firsts) {
+    SCOPED_TRACE(first.substr(0, 20));
+    SpoolPageSplitter splitter;
+    std::string_view bytes = first;
+    std::size_t printed = 0;
+    while (splitter.Take(bytes)) ++printed;
+    while (splitter.Finish()) ++printed;
+    const std::vector<SpoolPage> all = SpoolToPages(first + second);
+    const std::vector<SpoolPage> added =
+        SpoolToPages((first + second).substr(splitter.GivenUpTo()));
+    ASSERT_GE(all.size(), printed);
+    EXPECT_EQ(added, std::vector<SpoolPage>(all.begin() + static_cast<long>(printed), all.end()));
+  }
+}
+
 // Output of a shell command, or no value when it did not succeed.
 std::optional<std::string> Output(const std::string& command) {
   std::FILE* p = ::popen(command.c_str(), "r");
@@ -256,6 +323,147 @@ TEST(PrintCommand, RefusesWhatItCannotHoldAndSaysWhy) {
       EXPECT_FALSE(s.FileExists("LPT1.pdf"));
     });
   }
+}
+
+// The text of each page of a PDF, or nothing without poppler's tools.
+std::vector<std::string> PdfPages(const fs::path& pdf) {
+  const auto text = Output("pdftotext -layout '" + pdf.string() + "' -");
+  EXPECT_TRUE(text) << pdf;
+  return text ? PagesOfText(*text) : std::vector<std::string>{};
+}
+
+void AppendTo(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+}
+
+// Each print renders what was appended since the last one: a second print
+// gives only the new pages (the same as the whole spool's last pages), a
+// third with nothing new says so and leaves the PDF; --all renders it all.
+TEST(PrintCommand, PrintsWhatWasAppendedSinceTheLastPrint) {
+  if (!HavePoppler()) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  Session s;
+  const fs::path spool = s.dir / "LPT1.PRN";
+  const fs::path pdf = s.dir / "LPT1.pdf";
+  s.WriteFile("LPT1.PRN", "MONDAY REPORT\r\n\f\r\n");
+  auto r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, pdf.string() + ": 1 page\n");
+  EXPECT_TRUE(s.FileExists("LPT1.PRN.mark"));
+
+  // F1 once, then two printouts of a page each.
+  AppendTo(spool, "\f\r\nTUESDAY PAGE ONE\r\n\f\r\nTUESDAY PAGE TWO\r\n\f\r\n");
+  r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, pdf.string() + ": 3 pages\n");
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> added = PdfPages(pdf);
+  ASSERT_EQ(added.size(), 3u);
+  EXPECT_EQ(std::string(added[0].find_first_not_of(" \n") == std::string::npos ? "blank" : "text"),
+            "blank");
+  EXPECT_NE(added[1].find("TUESDAY PAGE ONE"), std::string::npos);
+  EXPECT_NE(added[2].find("TUESDAY PAGE TWO"), std::string::npos);
+  for (const std::string& page : added) EXPECT_EQ(page.find("MONDAY"), std::string::npos);
+
+  r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "tarvex: " + spool.string() +
+                       " holds nothing new to print since the last print (--all prints it all)\n");
+  EXPECT_EQ(PdfPages(pdf), added) << "the PDF of the last print stays";
+
+  const fs::path whole = s.dir / "all.pdf";
+  r = RunArgs({"-C", s.dir.string(), "print", "--all", "--pdf", whole.string()}, s.dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> all = PdfPages(whole);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_NE(all[0].find("MONDAY REPORT"), std::string::npos);
+  EXPECT_EQ(std::vector<std::string>(all.begin() + 1, all.end()), added);
+}
+
+// A spool deleted and begun again is printed from its beginning: when it
+// is shorter than the mark, and when it is another file (another inode)
+// that has grown past the mark.
+TEST(PrintCommand, ASpoolBegunAgainIsPrintedFromItsBeginning) {
+  if (!HavePoppler()) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  const std::string old = "AN OLD PRINTOUT OF SOME LENGTH\r\n\f\r\n";
+  struct Case {
+    const char* name;
+    std::string fresh;
+  };
+  const Case cases[] = {
+      {"shorter than the mark", "NEW\r\n\f\r\n"},
+      {"another file, longer", "NEW\r\n\f\r\n" + std::string(100, 'X') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    const fs::path spool = s.dir / "LPT1.PRN";
+    s.WriteFile("LPT1.PRN", old);
+    ASSERT_EQ(RunArgs({"-C", s.dir.string(), "print"}, s.dir).exitCode, 0);
+    // Made beside the old spool before that goes, so it is another inode.
+    s.WriteFile("fresh.prn", c.fresh);
+    fs::rename(s.dir / "fresh.prn", spool);
+    const auto r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "tarvex: " + spool.string() +
+                         " was begun again since the last print; printing it from its beginning\n");
+    const std::vector<std::string> pages = PdfPages(s.dir / "LPT1.pdf");
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find("NEW"), std::string::npos) << pages[0];
+  }
+}
+
+// The mark moves only when the PDF was written: a PDF that cannot be
+// written leaves it, and the next print renders the same pages. A spool
+// that cannot be read says why (the system's reason) and writes no mark;
+// a mark that cannot be read is passed over and said so.
+TEST(PrintCommand, TheMarkMovesOnlyWithAWrittenPdf) {
+  if (!HavePoppler()) GTEST_SKIP() << "no pdftotext (poppler-utils)";
+  Session s;
+  const fs::path spool = s.dir / "LPT1.PRN";
+  s.WriteFile("LPT1.PRN", "FIRST\r\n\f\r\n");
+  ASSERT_EQ(RunArgs({"-C", s.dir.string(), "print"}, s.dir).exitCode, 0);
+  const std::string mark = s.ReadFile("LPT1.PRN.mark");
+  AppendTo(spool, "SECOND\r\n\f\r\n");
+
+  auto r = RunArgs({"-C", s.dir.string(), "print", "--pdf", "/dev/full"}, s.dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "tarvex: cannot write /dev/full: No space left on device\n");
+  EXPECT_EQ(s.ReadFile("LPT1.PRN.mark"), mark);
+
+  r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> pages = PdfPages(s.dir / "LPT1.pdf");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("SECOND"), std::string::npos);
+  EXPECT_NE(s.ReadFile("LPT1.PRN.mark"), mark);
+
+  // A spool behind a link to itself cannot be opened.
+  const fs::path looped = s.dir / "LOOP.PRN";
+  fs::create_symlink(looped.filename(), looped);
+  r = RunArgs({"-C", s.dir.string(), "print", looped.string()}, s.dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "tarvex: cannot read " + looped.string() + ": Too many levels of symbolic links\n");
+  EXPECT_FALSE(s.FileExists("LOOP.PRN.mark"));
+
+  // A mark that is no mark: the whole spool is printed, and a new mark
+  // written.
+  s.WriteFile("LPT1.PRN.mark", "something else\n");
+  r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "tarvex: cannot read " + (s.dir / "LPT1.PRN.mark").string() +
+                       ": not a mark of tarvex print; printing " + spool.string() +
+                       " from its beginning\n");
+  EXPECT_EQ(PdfPages(s.dir / "LPT1.pdf").size(), 2u);
+  EXPECT_EQ(RunArgs({"-C", s.dir.string(), "print"}, s.dir).exitCode, 1) << "nothing new";
+
+  // A mark that cannot be written (a folder under its name): the PDF is
+  // there, the command fails saying so.
+  fs::remove(s.dir / "LPT1.PRN.mark");
+  fs::create_directory(s.dir / "LPT1.PRN.mark");
+  r = RunArgs({"-C", s.dir.string(), "print"}, s.dir);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("the next print prints these pages again"), std::string::npos) << r.err;
 }
 
 // One line of 10 MB prints as one line cut at the printer's width; the

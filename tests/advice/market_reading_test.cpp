@@ -1,5 +1,6 @@
-// The bull/bear chart's recommendation line for each reading.
-#include "analysis/bull_bear_chart.h"
+// One market reading: the answers each figure takes, and the
+// recommendation line for each reading.
+#include "advice/market_reading.h"
 
 #include <gtest/gtest.h>
 
