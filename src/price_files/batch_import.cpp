@@ -89,7 +89,7 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
     const std::string& name = sl.StockNames[s];
     src.stock = name;
     const std::optional<std::string> ticker = TickerOf(name);
-    if (!ticker || ticker->empty()) {
+    if (!ticker) {
       src.problem = "no ticker in the name";
       continue;
     }
