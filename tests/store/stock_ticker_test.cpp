@@ -21,7 +21,7 @@ TEST(TickerOf, TheExchangeFormTheTextAfterTheDashOrTheWholeName) {
       {"Foo-(N)", std::nullopt},  // nothing before the brackets
       {"(N)", std::nullopt},
       {"-XYZ", "XYZ"},
-      {"X(-)", std::nullopt},  // the dash is inside the brackets
+      {"X(-)", std::nullopt},       // the dash is inside the brackets
       {"Big Co(N)", std::nullopt},  // a blank in the ticker
       {"Chips-CHPS (O)", std::nullopt},
       // Other names: the text after the first dash, or the whole name, trimmed.
