@@ -229,10 +229,12 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
        {"--prices", folder + "/x", "--date", "3/13/2026"},
        "no folder"},
       {"a list without a file", {"--prices", folder, "--list", "2"}, "DATA2.LIS cannot be read"},
-      {"a list number out of range", {"--list", "4"}, "--list: Value 4 not in range 1 to 3"},
-      {"an unknown option", {"--folder", folder}, "not expected: "},
-      {"an option without its value", {"--date"}, "--date: 1 required DATE missing"},
-      {"an unknown option last", {"--bogus"}, "not expected: --bogus"},
+      {"a list number out of range",
+       {"--list", "4"},
+       "--list: 4 is no list; the lists are 1, 2 and 3"},
+      {"an unknown option", {"--folder", folder}, "--folder is no option of tarvex import; "},
+      {"an option without its value", {"--date"}, "--date needs a value, DATE: "},
+      {"an unknown option last", {"--bogus"}, "--bogus is no option of tarvex import; "},
   };
   const std::string before = s.ReadFile("DATA1.LIS");
   const FixedToday today("2026-03-14");
