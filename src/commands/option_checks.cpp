@@ -121,7 +121,7 @@ CLI::Validator WholeNumberCheck(int low, int high, std::string allowed) {
         const auto [stopped, failed] = std::from_chars(text.data(), end, number);
         const bool isNumber = failed == std::errc() && stopped == end && std::isfinite(number);
         const bool inRange = isNumber && number >= low && number <= high;
-        const char* fault = !isNumber                                ? " is not a number; "
+        const char* fault = !isNumber                                 ? " is not a number; "
                             : number != std::floor(number) || inRange ? " is not a whole number; "
                                                                       : " is out of range; ";
         return text + fault + allowed;
@@ -145,8 +145,7 @@ CLI::Validator NumberCheck(double low, double high, std::string allowed) {
       "");
 }
 
-CLI::Validator ChoiceCheck(std::vector<std::string> choices, std::string what,
-                           std::string plural) {
+CLI::Validator ChoiceCheck(std::vector<std::string> choices, std::string what, std::string plural) {
   return CLI::Validator(
       [choices, what, plural](std::string& text) -> std::string {
         for (const std::string& c : choices) {

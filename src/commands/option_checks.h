@@ -25,8 +25,7 @@ CLI::Validator NumberCheck(double low, double high, std::string allowed);
 
 // One of `choices`, exactly; `what` names one ("format": "xml is no
 // format; the formats are text and csv").
-CLI::Validator ChoiceCheck(std::vector<std::string> choices, std::string what,
-                           std::string plural);
+CLI::Validator ChoiceCheck(std::vector<std::string> choices, std::string what, std::string plural);
 
 // A date as the commands take one.
 CLI::Validator DateCheck();

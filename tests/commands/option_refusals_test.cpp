@@ -72,9 +72,13 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
        2,
        "tarvex: --date needs a value, DATE: Date of the new period (default: the latest trading "
        "day in the files)"},
-      {{"-C"}, 2, "tarvex: --dir needs a value, DIR: Data folder: the list files, the printer "
-                  "spool, price files"},
-      {{"export", "--list", "1", "--list", "2"}, 2, "tarvex: --list is given 2 times; give it once"},
+      {{"-C"},
+       2,
+       "tarvex: --dir needs a value, DIR: Data folder: the list files, the printer "
+       "spool, price files"},
+      {{"export", "--list", "1", "--list", "2"},
+       2,
+       "tarvex: --list is given 2 times; give it once"},
       // List numbers, in every command that takes one.
       {{"import", "--list", "4"}, 2, "tarvex: --list: 4 is no list" + lists},
       {{"export", "--list", "0"}, 2, "tarvex: --list: 0 is no list" + lists},
@@ -88,8 +92,12 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
        "tarvex: --list: 2 keeps no readings; --indicators exports those of list 1, give --list 1 "
        "or leave --list out"},
       // Stock numbers: those of the list chosen.
-      {{"chart", "--stock", "0"}, 2, "tarvex: --stock: 0 is no stock of list 1; its stocks are 1 to 3"},
-      {{"chart", "--stock", "4"}, 2, "tarvex: --stock: 4 is no stock of list 1; its stocks are 1 to 3"},
+      {{"chart", "--stock", "0"},
+       2,
+       "tarvex: --stock: 0 is no stock of list 1; its stocks are 1 to 3"},
+      {{"chart", "--stock", "4"},
+       2,
+       "tarvex: --stock: 4 is no stock of list 1; its stocks are 1 to 3"},
       {{"chart", "--stock", "abc"},
        2,
        "tarvex: --stock: abc is no stock of list 1; its stocks are 1 to 3"},
