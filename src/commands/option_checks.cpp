@@ -170,6 +170,17 @@ std::string ParseRefusalText(const CLI::App& app, const CLI::ParseError& error) 
     if (std::string text = ExtrasText(app); !text.empty()) return text;
   }
   const std::string what = error.what();
+  if (dynamic_cast<const CLI::RequiredError*>(&error)) {
+    static const std::regex required(R"(^(\S+) is required$)");
+    std::smatch m;
+    if (std::regex_match(what, m, required)) {
+      if (const CLI::Option* option = FindOption(app, m[1])) {
+        return m[1].str() + " is required" +
+               (option->nonpositional() ? ", " + option->get_type_name() : std::string()) + ": " +
+               option->get_description();
+      }
+    }
+  }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
     static const std::regex missing(R"(^(\S+): \d+ required \S+ missing$)");
     static const std::regex repeated(R"(^(\S+): At Most 1 required but received (\d+)$)");

@@ -54,22 +54,16 @@ void AddRestoreCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<RestoreOptions>();
   CLI::App* sub = app.add_subcommand(
       "restore", "Put a backup (or any list file) back as a list; tarvex undo takes it back");
-  sub->add_option("--list", o->list, "List 1, 2 or 3")->check(ListNumberCheck())->type_name("N");
+  sub->add_option("--list", o->list, "List 1, 2 or 3")
+      ->required()
+      ->check(ListNumberCheck())
+      ->type_name("N");
   sub->add_option("FILE", o->file,
-                  "The file to put back, e.g. DATA1-2026-12-20.LIS (looked for in backups/ too)");
+                  "The file to put back, e.g. DATA1-2026-12-20.LIS (looked for in backups/ too)")
+      ->required();
   AddWaitOption(*sub, o->wait);
-  sub->callback([o, &chosen] {
-    if (o->list == 0) {
-      throw CLI::ValidationError(
-          "restore needs --list N, the list to put the file back as: 1, 2 or 3");
-    }
-    if (o->file.empty()) {
-      throw CLI::ValidationError(
-          "restore needs the FILE to put back, e.g. DATA1-2026-12-20.LIS "
-          "(tarvex backups lists them)");
-    }
-    chosen = [o](const CommandContext& ctx) { return RunRestore(*o, ctx); };
-  });
+  sub->callback(
+      [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunRestore(*o, ctx); }; });
 }
 
 }  // namespace tarvex

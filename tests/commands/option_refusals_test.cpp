@@ -178,13 +178,11 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
        2,
        "tarvex: --wait: soon is not a number; the wait is 0 to 86400 seconds"},
       // What restore needs.
-      {{"restore", "x.LIS"},
-       2,
-       "tarvex: restore needs --list N, the list to put the file back as: 1, 2 or 3"},
+      {{"restore", "x.LIS"}, 2, "tarvex: --list is required, N: List 1, 2 or 3"},
       {{"restore", "--list", "1"},
        2,
-       "tarvex: restore needs the FILE to put back, e.g. DATA1-2026-12-20.LIS (tarvex backups "
-       "lists them)"},
+       "tarvex: FILE is required: The file to put back, e.g. DATA1-2026-12-20.LIS (looked for in "
+       "backups/ too)"},
   };
   Session s;
   WriteListOf(s, 1, {"ChipsTec-CHPS(O)", "IBM(N)", "Apple-AAPL"});
