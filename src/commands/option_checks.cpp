@@ -181,6 +181,13 @@ std::string ParseRefusalText(const CLI::App& app, const CLI::ParseError& error) 
       }
     }
   }
+  if (dynamic_cast<const CLI::ExcludesError*>(&error)) {
+    static const std::regex excludes(R"(^(\S+) excludes (\S+)$)");
+    std::smatch m;
+    if (std::regex_match(what, m, excludes)) {
+      return m[1].str() + " and " + m[2].str() + " exclude each other; give one of them";
+    }
+  }
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error)) {
     static const std::regex missing(R"(^(\S+): \d+ required \S+ missing$)");
     static const std::regex repeated(R"(^(\S+): At Most 1 required but received (\d+)$)");

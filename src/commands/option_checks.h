@@ -33,7 +33,7 @@ CLI::Validator DateCheck();
 // The refusal of the command line's parser in the words above, for the
 // errors whose value or place it names: an unknown command or option, an
 // option without its value or given twice, one that is required (with
-// what it is). `app` is the parsed command
+// what it is), two that exclude each other. `app` is the parsed command
 // line; any other error keeps CLI11's words.
 std::string ParseRefusalText(const CLI::App& app, const CLI::ParseError& error);
 

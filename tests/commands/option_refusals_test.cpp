@@ -79,6 +79,12 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
       {{"export", "--list", "1", "--list", "2"},
        2,
        "tarvex: --list is given 2 times; give it once"},
+      {{"chart", "--stock", "1", "--all"},
+       2,
+       "tarvex: --stock and --all exclude each other; give one of them"},
+      {{"export", "--analysis", "--indicators"},
+       2,
+       "tarvex: --analysis and --indicators exclude each other; give one of them"},
       // List numbers, in every command that takes one.
       {{"import", "--list", "4"}, 2, "tarvex: --list: 4 is no list" + lists},
       {{"export", "--list", "0"}, 2, "tarvex: --list: 0 is no list" + lists},
