@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "commands/progress_line.h"
 #include "devices/output_file.h"
 #include "price_files/price_file_name.h"
@@ -182,33 +183,28 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
       "backtest", "Test the buy/sell advice week by week on price files, beside buy-and-hold");
   sub->add_option("--list", o->list,
                   "Test list 1, 2 or 3's stocks with their EPS ranks and timeliness")
-      ->check(CLI::Range(1, 3).description(""))
+      ->check(ListNumberCheck())
       ->type_name("N");
   sub->add_option("--prices", o->prices,
                   "Folder of the price files (default: the data folder); alone, every file there")
       ->type_name("FOLDER");
-  const auto date = CLI::Validator(
-      [](std::string& text) {
-        return TypedCalendarDay(text) ? std::string() : "not a date (MM/DD/YYYY or YYYY-MM-DD)";
-      },
-      "");
   sub->add_option("--from", o->from, "First week tested (the weeks before warm up)")
-      ->check(date)
+      ->check(DateCheck())
       ->type_name("DATE");
-  sub->add_option("--to", o->to, "Last week tested")->check(date)->type_name("DATE");
+  sub->add_option("--to", o->to, "Last week tested")->check(DateCheck())->type_name("DATE");
   sub->add_option("--eps", o->eps, "EPS rank for every stock (default 70, or the list's)")
-      ->check(CLI::Range(1, 99).description(""))
+      ->check(WholeNumberCheck(1, 99, "an EPS rank is a whole number from 1 to 99"))
       ->type_name("R");
   sub->add_option("--timeliness", o->timeliness,
                   "Timeliness for every stock (default 3, or the list's)")
-      ->check(CLI::Range(1, 5).description(""))
+      ->check(WholeNumberCheck(1, 5, "timeliness is a whole number from 1 to 5"))
       ->type_name("T");
   sub->add_option("--format", o->format, "text (default) or csv")
-      ->check(CLI::IsMember({"text", "csv"}).description(""))
+      ->check(ChoiceCheck({"text", "csv"}, "format", "formats"))
       ->type_name("FORMAT");
   sub->add_option("--cost", o->costPercent,
                   "Cost of each buy and each sell, in percent (default 0)")
-      ->check(CLI::Range(0.0, 100.0).description(""))
+      ->check(NumberCheck(0, 100, "the cost is 0 to 100 percent"))
       ->type_name("PERCENT");
   sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one");
   sub->add_option("--trace", o->trace, "Write every tested week as CSV to FILE")->type_name("FILE");
@@ -217,13 +213,21 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
       ->type_name("FILE.pdf");
   sub->add_option("--jobs", o->jobs,
                   "Worker threads reading the folder's files (default: one per core)")
-      ->check(CLI::Range(1u, 1024u).description(""))
+      ->check(WholeNumberCheck(1, 1024, "the worker threads are 1 to 1024"))
       ->type_name("N");
   sub->callback([o, &chosen] {
     if (o->pdf) {
       std::string ext = std::filesystem::path(*o->pdf).extension().string();
       for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (ext != ".pdf") throw CLI::ValidationError("--output", "the report is a .pdf file");
+      if (ext != ".pdf") {
+        throw CLI::ValidationError("--output: " + *o->pdf +
+                                   " is no PDF file; the report is written as PDF, give a file "
+                                   "ending in .pdf");
+      }
+    }
+    if (o->from && o->to && *TypedCalendarDay(*o->from) > *TypedCalendarDay(*o->to)) {
+      throw CLI::ValidationError("--from: " + *o->from + " is after --to " + *o->to +
+                                 "; give a first week on or before the last");
     }
     chosen = [o](const CommandContext& ctx) { return RunBacktest(*o, ctx); };
   });

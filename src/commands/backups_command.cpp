@@ -5,6 +5,7 @@
 
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "store/list_undo.h"
 
 namespace tarvex {
@@ -44,7 +45,7 @@ void AddBackupsCommand(CLI::App& app, CommandRun& chosen) {
   CLI::App* sub = app.add_subcommand(
       "backups", "List the backups of the lists: daily, for undo, damaged lists kept");
   sub->add_option("--list", *list, "List 1, 2 or 3 (default: all)")
-      ->check(CLI::Range(1, 3).description(""))
+      ->check(ListNumberCheck())
       ->type_name("N");
   sub->callback([list, &chosen] {
     chosen = [list](const CommandContext& ctx) {

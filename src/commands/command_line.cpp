@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "commands/commands.h"
+#include "commands/option_checks.h"
 
 namespace tarvex {
 
@@ -93,7 +94,7 @@ CommandLineResult RunCommandLine(int argc, const char* const* argv, const Comman
     env.out << e.what() << "\n";
     return {kExitDone, {}};
   } catch (const CLI::ParseError& e) {
-    env.err << "tarvex: " << e.what() << "\n" << kUsageHint << "\n";
+    env.err << "tarvex: " << ParseRefusalText(app, e) << "\n" << kUsageHint << "\n";
     return {kExitUsage, {}};
   }
 

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "commands/command_line.h"
+#include "commands/option_checks.h"
 #include "store/save_leftovers.h"
 
 namespace tarvex {
@@ -33,7 +34,7 @@ void AddWaitOption(CLI::App& command, double& seconds) {
       .add_option("--wait", seconds,
                   "While another TARVEX uses the data folder, wait up to SECONDS for it to end "
                   "(default 0: refuse at once)")
-      ->check(CLI::Range(0.0, 86400.0).description(""))
+      ->check(NumberCheck(0, 86400, "the wait is 0 to 86400 seconds"))
       ->type_name("SECONDS");
 }
 

@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "devices/output_file.h"
 #include "price_files/price_file_name.h"
 #include "store/list_csv.h"
@@ -62,12 +63,12 @@ void AddExportCommand(CLI::App& app, CommandRun& chosen) {
   CLI::App* sub = app.add_subcommand(
       "export", "Write a list as CSV (or its analysis, or the indicator readings)");
   sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")
-      ->check(CLI::Range(1, 3).description(""))
+      ->check(ListNumberCheck())
       ->type_name("N");
   auto* format =
       sub->add_option("--format", o->format,
                       "csv: a row per stock and period; wide: a row per stock, a column per date")
-          ->check(CLI::IsMember({"csv", "wide"}).description(""))
+          ->check(ChoiceCheck({"csv", "wide"}, "format", "formats"))
           ->type_name("csv|wide");
   auto* analysis = sub->add_flag("--analysis", o->analysis, "The buy/sell analysis of the list");
   auto* indicators =
@@ -78,7 +79,9 @@ void AddExportCommand(CLI::App& app, CommandRun& chosen) {
       ->type_name("FILE");
   sub->callback([o, &chosen] {
     if (o->indicators && o->list != 1) {
-      throw CLI::ValidationError("--indicators", "the readings are kept with list 1");
+      throw CLI::ValidationError("--list: " + std::to_string(o->list) +
+                                 " keeps no readings; --indicators exports those of list 1, "
+                                 "give --list 1 or leave --list out");
     }
     chosen = [o](const CommandContext& ctx) { return RunExport(*o, ctx); };
   });

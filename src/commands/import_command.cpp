@@ -10,6 +10,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "devices/bounded_command.h"
 #include "devices/printer_command.h"
 #include "price_files/batch_import.h"
@@ -33,7 +34,7 @@ void AddImportCommand(CLI::App& app, CommandRun& chosen) {
   CLI::App* sub = app.add_subcommand(
       "import", "Add the week's period to a list from the stocks' price files (.CSV or .DAT)");
   sub->add_option("--list", o->list, "List 1, 2 or 3 (default 1)")
-      ->check(CLI::Range(1, 3).description(""))
+      ->check(ListNumberCheck())
       ->type_name("N");
   sub->add_option("--date", o->date,
                   "Date of the new period (default: the latest trading day in the files)")

@@ -4,6 +4,7 @@
 
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "store/list_backups.h"
 #include "store/list_file.h"
 #include "store/list_undo.h"
@@ -55,7 +56,7 @@ void AddRestoreCommand(CLI::App& app, CommandRun& chosen) {
       "restore", "Put a backup (or any list file) back as a list; tarvex undo takes it back");
   sub->add_option("--list", o->list, "List 1, 2 or 3")
       ->required()
-      ->check(CLI::Range(1, 3).description(""))
+      ->check(ListNumberCheck())
       ->type_name("N");
   sub->add_option("FILE", o->file,
                   "The file to put back, e.g. DATA1-2026-12-20.LIS (looked for in backups/ too)")

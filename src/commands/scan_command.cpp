@@ -8,6 +8,7 @@
 #include "backtest/scan.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "commands/progress_line.h"
 #include "price_files/weekly_closes.h"
 #include "store/stock_list.h"
@@ -117,16 +118,19 @@ void AddScanCommand(CLI::App& app, CommandRun& chosen) {
           [](std::string& text) {
             std::string unknown;
             ActionsOf(text, unknown);
-            return unknown.empty() ? std::string() : "no action " + unknown;
+            if (unknown.empty()) return std::string();
+            return unknown +
+                   " is no action; the actions are BUY, CONS A BUY, HOLD/WAIT, "
+                   "CONS A SELL and SELL (in any case, separated by commas)";
           },
           ""))
       ->type_name("ACTIONS");
   sub->add_option("--format", o->format, "text (default) or csv")
-      ->check(CLI::IsMember({"text", "csv"}).description(""))
+      ->check(ChoiceCheck({"text", "csv"}, "format", "formats"))
       ->type_name("FORMAT");
   sub->add_option("--jobs", o->jobs,
                   "Worker threads reading the folder's files (default: one per core)")
-      ->check(CLI::Range(1u, 1024u).description(""))
+      ->check(WholeNumberCheck(1, 1024, "the worker threads are 1 to 1024"))
       ->type_name("N");
   sub->callback(
       [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunScan(*o, ctx); }; });

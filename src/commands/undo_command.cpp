@@ -4,6 +4,7 @@
 
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "store/list_file.h"
 #include "store/list_undo.h"
 
@@ -38,7 +39,7 @@ void AddUndoCommand(CLI::App& app, CommandRun& chosen) {
   CLI::App* sub =
       app.add_subcommand("undo", "Put a list back as it was before its last save (again: redo)");
   sub->add_option("--list", *list, "List 1, 2 or 3 (default 1)")
-      ->check(CLI::Range(1, 3).description(""))
+      ->check(ListNumberCheck())
       ->type_name("N");
   AddWaitOption(*sub, *wait);
   sub->callback([list, wait, &chosen] {

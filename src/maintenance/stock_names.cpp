@@ -7,6 +7,7 @@
 #include "screens/notices.h"
 #include "screens/stock_overview.h"
 #include "session/list_load_save.h"
+#include "store/stock_ticker.h"
 
 namespace tarvex {
 
@@ -39,6 +40,13 @@ int RefuseName(RunState& rs, const std::string& message, int replyColumn, const 
   con.MoveCursor(nameRow, replyColumn);
   con.PrintText(Blanks(std::max(kAnswerBlanks, Length(name))));
   return nameRow;
+}
+
+// A name that gives no ticker is kept, but the import will find no price
+// file for it: the user is told so while the screen goes on.
+void WarnWithoutTicker(RunState& rs, const std::string& name) {
+  if (name.empty() || TickerOf(name)) return;
+  PassingBottomRowNotice(rs, "NO TICKER IN THIS NAME - PRICE FILES WILL NOT BE FOUND");
 }
 
 bool NameInSlots(const StockList& sl, const std::string& name, int last) {
@@ -220,6 +228,7 @@ void AddStockNames(RunState& rs) {
     }
     sl.StockNames[n] = name;
     for (int p = 1; p <= periods; ++p) sl.PriceTable[n][p] = 0;
+    WarnWithoutTicker(rs, name);
     ++n;
   }
 }
@@ -291,6 +300,7 @@ void EditStockName(RunState& rs) {
         continue;
       }
       sl.StockNames[chosen->stock] = name;
+      WarnWithoutTicker(rs, name);
       break;
     }
   }

@@ -26,7 +26,8 @@ namespace {
 // Where one stock's closes came from, or why it has none.
 struct StockSource {
   std::string stock;
-  std::string file;  // the file's name, "" when there is none
+  std::string ticker;  // the ticker looked for, "" when the name gives none
+  std::string file;    // the file's name, "" when there is none
   std::vector<DailyClose> closes;
   std::string problem;
 };
@@ -89,10 +90,11 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
     const std::string& name = sl.StockNames[s];
     src.stock = name;
     const std::optional<std::string> ticker = TickerOf(name);
-    if (!ticker || ticker->empty()) {
+    if (!ticker) {
       src.problem = "no ticker in the name";
       continue;
     }
+    src.ticker = *ticker;
     if (shared) {
       const std::vector<DailyClose>* closes = ClosesOf(*shared, *ticker, false);
       if (!closes) {
@@ -260,13 +262,15 @@ std::vector<StockResult> FillWeeks(StockList& sl, const std::vector<StockSource>
 
 void PrintTable(std::ostream& out, const StockList& sl, const std::vector<StockSource>& sources,
                 const std::vector<StockResult>& results) {
-  out << Padded("STOCK", 19) << Padded("FILE", 16) << Padded("DATE USED", 12) << "    PRICE  "
+  out << Padded("STOCK", 19) << Padded("TICKER", 9) << Padded("FILE", 16) << Padded("DATE USED", 12)
+      << "    PRICE  "
       << "MISSING\n";
   for (std::size_t s = 1; s < results.size(); ++s) {
     const StockResult& r = results[s];
     const std::string price = r.used ? PriceText(r.price) : "0";
     std::string priceColumn(std::max<std::size_t>(price.size(), 9) - price.size(), ' ');
     out << Padded(sl.StockNames[s], 19)
+        << Padded(sources[s].ticker.empty() ? "-" : sources[s].ticker, 9)
         << Padded(sources[s].file.empty() ? "-" : sources[s].file, 16)
         << Padded(r.used ? DayText(*r.used) : "-", 12) << priceColumn << price << "  " << r.missing
         << "\n";

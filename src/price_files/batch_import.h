@@ -38,8 +38,9 @@ struct BatchImportOptions {
 // without one has 0). A list without dated periods gets the files' last 52
 // weeks instead. The default date, the latest trading day of the files,
 // must lie in the same week for every file, else the run is refused. Saves
-// the list atomically, then writes to `out` a table of stock, file, date
-// used, price and what was missing, then the stocks whose action changed
+// the list atomically, then writes to `out` a table of stock, the ticker
+// looked for (store/stock_ticker.h), file, date used, price and what was
+// missing, then the stocks whose action changed
 // from the list's advice before the import to its advice after it
 // (advice/changed_advice.h: "Advice changed in list 1 from the period of
 // ... to that of ...:" and a line per stock with the action before, the

@@ -77,9 +77,7 @@ std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path
 std::filesystem::path LocatePriceFile(const std::filesystem::path& dir, std::string_view path,
                                       std::string_view stockName) {
   const std::optional<std::string> ticker = TickerOf(stockName);
-  // An empty ticker would name the file ".DAT", which the old systems could
-  // not open either.
-  if (!ticker || ticker->empty()) throw RunFailure("Bad file name");
+  if (!ticker) throw RunFailure("Bad file name");
   for (const char* extension : {".DAT", ".CSV"}) {
     const std::string name = PriceFileName(path, *ticker, extension);
     // A name cut short by a zero byte would find another file.

@@ -48,7 +48,7 @@ std::optional<std::filesystem::path> FindWithoutCase(const std::filesystem::path
 
 // The price file of the stock named `stockName`, for the path typed at the
 // drive prompt: its ".DAT" file, or when there is none its ".CSV" file.
-// Throws RunFailure when the name gives no ticker (or an empty one) or
+// Throws RunFailure when the name gives no ticker (store/stock_ticker.h) or
 // when neither file is found.
 std::filesystem::path LocatePriceFile(const std::filesystem::path& dir, std::string_view path,
                                       std::string_view stockName);

@@ -39,7 +39,7 @@ StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& f
                              const std::string& stockName, CloseColumn close) {
   StockCloses src;
   const std::optional<std::string> ticker = TickerOf(stockName);
-  if (!ticker || ticker->empty()) {
+  if (!ticker) {
     src.problem = "no ticker in the name";
     return src;
   }

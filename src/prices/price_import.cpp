@@ -261,11 +261,40 @@ void ShowBadLine(RunState& rs, int line) {
   con.PrintText("    IN LINE " + std::to_string(line));
 }
 
+// What the stock's name led to, centred on row 17 above the notices: the
+// ticker and the file read, or why there is none. It stays until the stock
+// selection is shown again.
+void ShowTickerLine(RunState& rs, const std::string& text) {
+  Console& con = rs.con;
+  const std::string shown = LeftPart(text, kColumns - 2);
+  con.MoveCursor(17, (kColumns - Length(shown)) / 2 + 1);
+  con.PrintText(shown);
+}
+
+// The price file of the stock in `slot`, with the line that names the
+// ticker looked for.
+std::filesystem::path FindStockFile(RunState& rs, const ImportScreenState& import, int slot) {
+  const std::string& name = rs.list.StockNames[slot];
+  const std::optional<std::string> ticker = TickerOf(name);
+  if (!ticker) ShowTickerLine(rs, "NO TICKER IN THIS NAME");
+  try {
+    const std::filesystem::path path = LocatePriceFile(rs.dir, import.path, name);
+    ShowTickerLine(rs, "TICKER " + *ticker + " - FILE " + path.filename().string());
+    return path;
+  } catch (const RunFailure&) {
+    if (ticker) {
+      ShowTickerLine(rs,
+                     "TICKER " + *ticker + " - NO FILE " + *ticker + ".DAT OR " + *ticker + ".CSV");
+    }
+    throw;
+  }
+}
+
 // Reads the price file of the stock in `slot` into its prices.
 Visit ReadStockFile(RunState& rs, ImportScreenState& import, int slot) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  const std::filesystem::path path = LocatePriceFile(rs.dir, import.path, sl.StockNames[slot]);
+  const std::filesystem::path path = FindStockFile(rs, import, slot);
   if (IsCsvFile(path)) {
     ReadCsvFile(rs, slot, path);
     return Visit::GoesOn;

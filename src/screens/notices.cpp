@@ -129,6 +129,16 @@ void BottomRowNotice(RunState& rs, const std::string& text) {
   con.SetColour(7, 0);
 }
 
+void PassingBottomRowNotice(RunState& rs, const std::string& text) {
+  Console& con = rs.con;
+  const int row = con.CursorRow();
+  const int column = con.CursorColumn();
+  BottomRowNotice(rs, text);
+  con.MoveCursor(24, 1);
+  con.PrintText(Blanks(79));
+  con.MoveCursor(row, column);
+}
+
 void BadPriceNotice(RunState& rs) {
   const StockList& sl = rs.list;
   const std::optional<BadPrice> bad = FindBadPrice(sl);

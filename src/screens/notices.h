@@ -48,6 +48,10 @@ void SaveFailedNotice(RunState& rs, const std::exception& failure);
 // row) in yellow, with a beep and a pause.
 void BottomRowNotice(RunState& rs, const std::string& text);
 
+// BottomRowNotice, then row 24 blanked again and the cursor put back where
+// it was: a notice that passes while the screen under it goes on.
+void PassingBottomRowNotice(RunState& rs, const std::string& text);
+
 // When the list in memory holds a price out of range (a list file can bring
 // one in), "PRICE OUT OF RANGE: LIST n, STOCK s (NAME), PERIOD p (date)" on
 // row 24 as BottomRowNotice shows it; nothing otherwise.

@@ -8,10 +8,14 @@
 
 namespace tarvex {
 
-// The ticker of a stock name: the part after the first "-" (the whole name
-// when there is none) without its last three characters, so that
-// ChipsTec-CHPS(O) gives CHPS and IBM(N) gives IBM. No value when that part
-// is shorter than three characters; three characters give the empty text.
+// The ticker of a stock name. A name that ends in an exchange letter in
+// brackets ("(O)", any one character) gives the part after its first "-"
+// (the whole name when there is none) without those three characters:
+// ChipsTec-CHPS(O) gives CHPS, IBM(N) gives IBM. Any other name gives the
+// part after its first "-" (the whole name when there is none) with the
+// blanks around it trimmed: Apple-AAPL and AAPL give AAPL. No value when
+// that text is empty or holds a blank or a "/" (which would name a file
+// in another folder).
 std::optional<std::string> TickerOf(std::string_view name);
 
 }  // namespace tarvex

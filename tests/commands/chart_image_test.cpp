@@ -131,7 +131,7 @@ TEST(ChartImage, AllStocksAPdfPageEachAndTheRefusals) {
 
   const auto r = RunArgs({"-C", s.dir.string(), "chart", "--stock", "4"}, s.dir);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "tarvex: list 1 has 3 stocks; no stock 4\n");
+  EXPECT_EQ(r.err, "tarvex: --stock: 4 is no stock of list 1; its stocks are 1 to 3\n");
 }
 
 }  // namespace

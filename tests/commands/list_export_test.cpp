@@ -198,13 +198,13 @@ TEST(ListExport, AnalysisHasTheFiguresOfTheBuySellReport) {
   const std::string before = s.ReadFile("DATA1.LIS");
   EXPECT_EQ(Export(s, {"--analysis"}),
             "list,slot,name,ticker,action,time,projection,projected,mean,last,beta\r\n"
-            "1,1,FLAT,F,HOLD/WAIT,3,--,,20.00,20.00,\r\n"
-            "1,2,DROP,D,SELL,4,--,,19.00,10.00,5.50\r\n"
-            "1,3,DROP THREE,DROP TH,CONS A SELL,3,B$,9.50,19.00,10.00,5.50\r\n"
-            "1,4,FALL,F,BUY,3,--,,28.33,20.00,10.90\r\n"
-            "1,5,THREE,TH,HOLD/WAIT,,S$,34.63,20.00,20.00,\r\n"
-            "1,6,WIDE SWING CORP,WIDE SWING C,SELL,3,--,,143.57,1.00,107.20\r\n"
-            "1,7,NONE,N,NO PRICES,,,,,,\r\n");
+            "1,1,FLAT,FLAT,HOLD/WAIT,3,--,,20.00,20.00,\r\n"
+            "1,2,DROP,DROP,SELL,4,--,,19.00,10.00,5.50\r\n"
+            "1,3,DROP THREE,,CONS A SELL,3,B$,9.50,19.00,10.00,5.50\r\n"
+            "1,4,FALL,FALL,BUY,3,--,,28.33,20.00,10.90\r\n"
+            "1,5,THREE,THREE,HOLD/WAIT,,S$,34.63,20.00,20.00,\r\n"
+            "1,6,WIDE SWING CORP,,SELL,3,--,,143.57,1.00,107.20\r\n"
+            "1,7,NONE,NONE,NO PRICES,,,,,,\r\n");
   // The analysis's defaults stay out of the file.
   EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
 }

@@ -207,13 +207,19 @@ TEST(AddNames, RefusedNamesAskTheSameNumberAgain) {
 }
 
 TEST(AddNames, NamesThatDifferInAnyCharacterAreAcceptedAndKeptExactly) {
-  for (const std::string name : {"alpha", "ALPHA ", "Alpha", "SEVENTEEN CHARS17", "-A", "--",
-                                 "ALPHA  X  ", "\x8e\x99 CORP"}) {
+  struct Case {
+    std::string name;
+    bool ticker;  // without one, the passing notice is the only pause
+  };
+  const Case cases[] = {
+      {"alpha", true}, {"ALPHA ", true}, {"Alpha", true},       {"SEVENTEEN CHARS17", false},
+      {"-A", true},    {"--", true},     {"ALPHA  X  ", false}, {"\x8e\x99 CORP", false}};
+  for (const auto& [name, ticker] : cases) {
     SCOPED_TRACE("name [" + name + "]");
     Session s(PauseScreens::kKeep);
     s.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
     EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER, ENTER}));
-    EXPECT_EQ(s.Pauses(), std::vector<int>{}) << "no refusal";
+    EXPECT_EQ(s.Pauses(), ticker ? std::vector<int>{} : std::vector<int>{1500}) << "no refusal";
     const StockList back = Loaded(s.ReadFile("DATA1.LIS"));
     EXPECT_EQ(back.StockCount, 2);
     EXPECT_EQ(back.StockNames[1], "ALPHA");
@@ -400,6 +406,69 @@ XXXXXXXXXXXXXXXXXXXX
 
 )"));
   EXPECT_EQ(s.rs->con.CursorRow(), 7);
+}
+
+// A name that gives no ticker is kept; row 24 says so in yellow, with a
+// beep, for the pause of a notice, and is blank again after it, the cursor
+// back where the next prompt goes.
+TEST(AddNames, ANameWithoutATickerIsKeptWithAPassingNoticeOnRow24) {
+  const std::string notice = "NO TICKER IN THIS NAME - PRICE FILES WILL NOT BE FOUND";
+  for (const std::string name : {"Apple Inc", "Foo-(N)", "X-A/B", "Chips-"}) {
+    SCOPED_TRACE("name [" + name + "]");
+    Session s(PauseScreens::kKeep);
+    s.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
+    EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER}));
+    ASSERT_EQ(s.Pauses(), std::vector<int>{1500});
+    const ScreenModel& during = s.AtLastPause(1500);
+    EXPECT_EQ(s.Text(during, 24, 1, 80), notice + std::string(80 - notice.size(), ' '));
+    EXPECT_EQ(during.At(24, 1).fg, 14);
+    EXPECT_EQ(during.At(24, static_cast<int>(notice.size())).fg, 14);
+    EXPECT_EQ(s.backend.bells, 1);
+    EXPECT_EQ(s.Row(24), "");
+    EXPECT_TRUE(ScreenShows(s, 7, 8,
+                            "\n                          STOCK #  2 :  " + name +
+                                "\n                          STOCK #  3 :\n"));
+    EXPECT_EQ(s.rs->con.CursorRow(), 8);
+    EXPECT_EQ(s.rs->con.CursorColumn(), 41);
+    EXPECT_EQ(s.rs->con.Foreground(), 7);
+    // The name is the stock's all the same.
+    Session t;
+    t.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
+    EXPECT_FALSE(t.Run({"1", "1", "1", ENTER, name, ENTER, ENTER}));
+    EXPECT_EQ(Loaded(t.ReadFile("DATA1.LIS")).StockNames[2], name);
+  }
+  // Names that give a ticker pass without a word.
+  for (const std::string name : {"ChipsTec-CHPS(O)", "IBM(N)", "Apple-AAPL", "AAPL"}) {
+    SCOPED_TRACE("name [" + name + "]");
+    Session s(PauseScreens::kKeep);
+    s.WriteFile("DATA1.LIS", ListOf({"ALPHA"}));
+    EXPECT_FALSE(s.Run({"1", "1", "1", ENTER, name, ENTER}));
+    EXPECT_EQ(s.Pauses(), std::vector<int>{});
+    EXPECT_EQ(s.backend.bells, 0);
+  }
+}
+
+// On a screen that has scrolled, the next prompt is on row 24 itself: the
+// notice takes the row for its pause and the prompt comes there after it.
+TEST(AddNames, TheTickerNoticeOnThePromptsRowAfterTheScreenScrolled) {
+  Session s(PauseScreens::kKeep);
+  s.WriteFile("DATA1.LIS", ListOf({}));
+  s.Keys({"1", "1", "1", ENTER});
+  for (int i = 1; i <= 17; ++i) s.Keys({"N" + std::to_string(i), ENTER});
+  s.Keys({"BIG CO", ENTER});
+  EXPECT_FALSE(s.Run({}));
+  EXPECT_TRUE(ScreenShows(s.AtLastPause(1500), 22, 24, R"(
+                          STOCK #  17 :  N17
+                          STOCK #  18 :  BIG CO
+NO TICKER IN THIS NAME - PRICE FILES WILL NOT BE FOUND
+)"));
+  EXPECT_TRUE(ScreenShows(s, 22, 24, R"(
+                          STOCK #  17 :  N17
+                          STOCK #  18 :  BIG CO
+                          STOCK #  19 :
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 24);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 42);
 }
 
 // ---- deleting ---------------------------------------------------------------
@@ -718,6 +787,26 @@ TEST(EditName, AnyNameTheFileCanHoldIsStored) {
   EXPECT_EQ(back.StockNames[4], "DELTA");
   EXPECT_EQ(back.PriceTable[2][1], 21);
   EXPECT_EQ(back.EpsRank[2], 22);
+}
+
+// The revised name gets the same passing notice when it gives no ticker;
+// an empty one (the slot unnamed) gets none.
+TEST(EditName, ANameWithoutATickerGetsThePassingNotice) {
+  Session s(PauseScreens::kKeep);
+  s.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(s.Run({"1", "1", "3", ENTER, "2", ENTER, "Bravo Corp", ENTER}));
+  ASSERT_EQ(s.Pauses(), std::vector<int>{1500});
+  EXPECT_EQ(s.Text(s.AtLastPause(1500), 20, 21, 50),
+            "ENTER REVISED STOCK NAME: Bravo Corp              ");
+  EXPECT_EQ(s.Text(s.AtLastPause(1500), 24, 1, 54),
+            "NO TICKER IN THIS NAME - PRICE FILES WILL NOT BE FOUND");
+  EXPECT_EQ(s.Row(24), "");
+  EXPECT_NE(s.Row(4).find("2 Bravo Corp"), std::string::npos) << s.Dump();
+
+  Session t(PauseScreens::kKeep);
+  t.WriteFile("DATA1.LIS", ListOf(kFour));
+  EXPECT_FALSE(t.Run({"1", "1", "3", ENTER, "2", ENTER, "Bravo-BRV", ENTER, "3", ENTER, ENTER}));
+  EXPECT_EQ(t.Pauses(), std::vector<int>{});
 }
 
 TEST(EditName, AnEmptyNameLeavesTheSlotUnnamed) {

@@ -71,10 +71,10 @@ class BatchImport : public ::testing::Test {
   void WriteList(int periods, int firstWeek, const std::function<float(int st, int p)>& price) {
     Session maker;
     StockList& sl = maker.rs->list;
-    sl.StockCount = 3;
+    sl.StockCount = static_cast<float>(names.size());
     sl.PeriodCount = static_cast<float>(periods);
-    for (int st = 1; st <= 3; ++st) {
-      sl.StockNames[st] = kNames[st];
+    for (int st = 1; st <= static_cast<int>(names.size()); ++st) {
+      sl.StockNames[st] = names[st - 1];
       for (int p = 1; p <= periods; ++p) sl.PriceTable[st][p] = price(st, p);
     }
     for (int p = 1; p <= periods; ++p) {
@@ -98,6 +98,7 @@ class BatchImport : public ::testing::Test {
 
   StockList Saved() { return LoadedList(s.ReadFile("DATA1.LIS")); }
 
+  std::vector<std::string> names = {kNames[1], kNames[2], kNames[3]};
   Session s;
   std::ostringstream out, err;
 };
@@ -119,15 +120,46 @@ TEST_F(BatchImport, AddsTheWeekOfTheLatestTradingDayAndListsWhatIsMissing) {
   EXPECT_EQ(sl.PriceTable[1][10], 10 + 10);  // the earlier periods stay
 
   const std::string table = out.str();
-  EXPECT_NE(table.find("ChipsTec-CHPS(O)   CHPS.csv        2026-03-13      20.71"),
+  EXPECT_NE(table.find("ChipsTec-CHPS(O)   CHPS     CHPS.csv        2026-03-13      20.71"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("IBM(N)             ibm.CSV         2026-03-12     150.25"),
+  EXPECT_NE(table.find("IBM(N)             IBM      ibm.CSV         2026-03-12     150.25"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("Acme Mills Corp-ACME(N) -"), std::string::npos) << table;
+  EXPECT_NE(table.find("Acme Mills Corp-ACME(N) ACME     -"), std::string::npos) << table;
   EXPECT_NE(table.find("no file ACME.DAT or ACME.CSV"), std::string::npos) << table;
   EXPECT_NE(table.find("2 of 3 stocks complete"), std::string::npos) << table;
+}
+
+// Names as people type them find their files by the text after the dash,
+// or the whole name; the table names the ticker each stock looked for, and
+// "-" where the name gives none.
+TEST_F(BatchImport, TheTableNamesTheTickerEachStockLookedFor) {
+  names = {"Apple-AAPL",       "MSFT",       "Siemens - SIE.DE", "Apple Inc",
+           "ChipsTec-CHPS(O)", "Nokia-NOKIA"};
+  WriteList(10, 0);
+  Prices("AAPL.CSV", "Date,Close\n2026-03-13,250.5\n");
+  Prices("msft.csv", "Date,Close\n2026-03-13,410\n");
+  Prices("SIE.DE.CSV", "Date,Close\n2026-03-13,180.25\n");
+  Prices("CHPS.CSV", "Date,Close\n2026-03-13,20\n");
+  // What the old rule looked for is no longer taken.
+  Prices("A.CSV", "Date,Close\n2026-03-13,1\n");
+  Prices("NO.CSV", "Date,Close\n2026-03-13,1\n");
+  EXPECT_EQ(Import({"--prices", (s.dir / "prices").string()}), 1) << err.str();
+  EXPECT_EQ(out.str().substr(0, out.str().find("List 1:")),
+            "STOCK              TICKER   FILE            DATE USED       PRICE  MISSING\n"
+            "Apple-AAPL         AAPL     AAPL.CSV        2026-03-13     250.50  \n"
+            "MSFT               MSFT     msft.csv        2026-03-13     410.00  \n"
+            "Siemens - SIE.DE   SIE.DE   SIE.DE.CSV      2026-03-13     180.25  \n"
+            "Apple Inc          -        -               -                   0  no ticker in the "
+            "name\n"
+            "ChipsTec-CHPS(O)   CHPS     CHPS.CSV        2026-03-13      20.00  \n"
+            "Nokia-NOKIA        NOKIA    -               -                   0  no file NOKIA.DAT "
+            "or NOKIA.CSV\n");
+  const StockList sl = Saved();
+  EXPECT_FLOAT_EQ(sl.PriceTable[1][11], 250.5f);
+  EXPECT_FLOAT_EQ(sl.PriceTable[3][11], 180.25f);
+  EXPECT_EQ(sl.PriceTable[6][11], 0);
 }
 
 TEST_F(BatchImport, EveryStockPricedIsStatusZeroAndAFullListDropsItsOldestPeriod) {
@@ -197,10 +229,12 @@ TEST_F(BatchImport, ARefusedRunSavesNothing) {
        {"--prices", folder + "/x", "--date", "3/13/2026"},
        "no folder"},
       {"a list without a file", {"--prices", folder, "--list", "2"}, "DATA2.LIS cannot be read"},
-      {"a list number out of range", {"--list", "4"}, "--list: Value 4 not in range 1 to 3"},
-      {"an unknown option", {"--folder", folder}, "not expected: "},
-      {"an option without its value", {"--date"}, "--date: 1 required DATE missing"},
-      {"an unknown option last", {"--bogus"}, "not expected: --bogus"},
+      {"a list number out of range",
+       {"--list", "4"},
+       "--list: 4 is no list; the lists are 1, 2 and 3"},
+      {"an unknown option", {"--folder", folder}, "--folder is no option of tarvex import; "},
+      {"an option without its value", {"--date"}, "--date needs a value, DATE: "},
+      {"an unknown option last", {"--bogus"}, "--bogus is no option of tarvex import; "},
   };
   const std::string before = s.ReadFile("DATA1.LIS");
   const FixedToday today("2026-03-14");

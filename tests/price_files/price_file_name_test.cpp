@@ -1,5 +1,5 @@
-// Price file names: the ticker of a stock name, the name built from the
-// drive prompt's path, and the look-up that ignores the case of letters.
+// Price file names: the name built from the drive prompt's path, and the
+// look-up that ignores the case of letters.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,24 +15,6 @@ namespace tarvex {
 namespace {
 
 using namespace tarvex::testing;
-
-TEST(TickerOf, PartAfterTheFirstDashWithoutItsLastThreeCharacters) {
-  struct Case {
-    const char* name;
-    std::optional<std::string> ticker;
-  };
-  const Case cases[] = {
-      {"ChipsTec-CHPS(O)", "CHPS"},
-      {"IBM(N)", "IBM"},         // no dash: the whole name
-      {"A-B-CDE(N)", "B-CDE"},   // the first dash counts
-      {"Foo-(N)", ""},           // three characters: an empty ticker
-      {"Foo-AB", std::nullopt},  // fewer than three after the dash
-      {"AB", std::nullopt},
-      {"", std::nullopt},
-      {"-XYZ", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(TickerOf(c.name), c.ticker) << c.name;
-}
 
 TEST(PriceFileName, PathAndTickerWithSlashes) {
   EXPECT_EQ(PriceFileName("", "CHPS"), "CHPS.DAT");
@@ -81,8 +63,8 @@ TEST_F(FindWithoutCaseTest, LocateFailsForNamesWithoutTickerAndMissingFiles) {
   Touch("CHPS.DAT");
   Touch(".DAT");
   EXPECT_EQ(LocatePriceFile(dir, "", "ChipsTec-chps(O)"), dir / "CHPS.DAT");
-  EXPECT_THROW(LocatePriceFile(dir, "", "Foo-(N)"), RunFailure);  // would be ".DAT"
-  EXPECT_THROW(LocatePriceFile(dir, "", "Foo-AB"), RunFailure);
+  EXPECT_THROW(LocatePriceFile(dir, "", "Foo-(N)"), RunFailure);    // would be ".DAT"
+  EXPECT_THROW(LocatePriceFile(dir, "", "Apple Inc"), RunFailure);  // would be "Apple Inc.DAT"
   EXPECT_THROW(LocatePriceFile(dir, "", "IBM(N)"), RunFailure);
   EXPECT_THROW(LocatePriceFile(dir, "\\PRICES\\", "ChipsTec-CHPS(O)"), RunFailure);
   // A zero byte would cut the name short and find CHPS.DAT.

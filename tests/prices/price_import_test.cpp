@@ -553,7 +553,11 @@ TEST(PriceImport, TickersFromStockNames) {
       {"ChipsTec-CHPS(O)", "Chps.Dat"},
       {"ChipsTec-chps(O)", "CHPS.DAT"},
       {"Foo-(N)", ""},
-      {"Foo-AB", ""},
+      {"Foo-AB", "AB.DAT"},
+      {"Apple-AAPL", "aapl.DAT"},
+      {"AAPL", "AAPL.DAT"},
+      {"Apple Inc", ""},
+      {"Apple-AA/PL", ""},
   };
   for (const Case& c : cases) {
     Session s;
@@ -571,6 +575,44 @@ TEST(PriceImport, TickersFromStockNames) {
       EXPECT_EQ(s.backend.pauses, (std::vector<int>{200, 1000})) << c.name;
       EXPECT_EQ(Price(s, 1, 2), 8) << c.name << " " << c.file;
     }
+  }
+}
+
+// Row 17 names the ticker the stock's name gave and the file read, or
+// why none was read, through the notice below it; the stock selection
+// shown again has it no more.
+TEST(PriceImport, TheTickerLookedForIsNamedAboveTheNotice) {
+  struct Case {
+    std::string name;
+    std::string file;  // "": none written
+    std::string line;  // row 17 during the first pause, its blanks trimmed
+  };
+  const Case cases[] = {
+      {"Apple-AAPL", "AAPL.DAT", "TICKER AAPL - FILE AAPL.DAT"},
+      {"AAPL", "aapl.dat", "TICKER AAPL - FILE aapl.dat"},
+      {"ChipsTec-CHPS(O)", "", "TICKER CHPS - NO FILE CHPS.DAT OR CHPS.CSV"},
+      {"Apple-AAPL", "", "TICKER AAPL - NO FILE AAPL.DAT OR AAPL.CSV"},
+      {"Apple Inc", "", "NO TICKER IN THIS NAME"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.file);
+    Session s;
+    s.backend.keepPauseScreens = true;
+    LoadList(s, {860103, 860110});
+    s.rs->list.StockNames[1] = c.name;
+    // What the first rule made of "Apple-AAPL" is not read.
+    s.WriteFile("A.DAT", Line(860103, 5) + Line(860110, 6));
+    if (!c.file.empty()) s.WriteFile(c.file, Line(860103, 7) + Line(860110, 8));
+    ImportRun run = Import(s, {ENTER, "1", ENTER});
+    EXPECT_TRUE(run.scriptEnded);
+    ASSERT_FALSE(s.backend.pauseScreens.empty());
+    const ScreenModel& first = s.backend.pauseScreens[0];
+    const std::size_t column = (80 - c.line.size()) / 2;
+    EXPECT_EQ(first.RowText(17),
+              std::string(column, ' ') + c.line + std::string(80 - column - c.line.size(), ' '));
+    EXPECT_EQ(ScreenText(first, 18, 31, 21), c.file.empty() ? kDataError : std::string(21, ' '));
+    EXPECT_EQ(Price(s, 1, 2), c.file.empty() ? Listed(1, 2) : 8);
+    EXPECT_EQ(s.Row(17), "");
   }
 }
 
