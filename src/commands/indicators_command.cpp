@@ -15,6 +15,7 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
+#include "commands/option_checks.h"
 #include "price_files/dated_values.h"
 #include "store/date_window.h"
 #include "store/file_identity.h"
@@ -247,10 +248,13 @@ void AddIndicatorsCommand(CLI::App& app, CommandRun& chosen) {
         ->type_name("VALUE|FILE");
   }
   sub->add_option("--list", o->list, "The readings are kept with list 1 (the only value)")
-      ->type_name("1");
+      ->type_name("1")
+      ->check(ListNumberCheck());
   AddWaitOption(*sub, o->wait);
   sub->callback([o, &chosen] {
-    if (o->list != 1) throw CLI::ValidationError("--list", "the readings are kept with list 1");
+    if (o->list != 1)
+      throw CLI::ValidationError(
+          "--list", std::to_string(o->list) + " holds no readings; they are kept with list 1");
     chosen = [o](const CommandContext& ctx) { return RunIndicators(*o, ctx); };
   });
 }

@@ -200,7 +200,7 @@ TEST(IndicatorsCommand, RefusesWhatThePromptsRefuse) {
   args.insert(args.end(), {"--list", "2"});
   r = RunArgs(args, s.dir);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("the readings are kept with list 1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("they are kept with list 1"), std::string::npos) << r.err;
   r = RunArgs(Args(s, {"4800", "1", "18", "8", "5.85", "6"}), s.dir);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("--muni is required"), std::string::npos) << r.err;

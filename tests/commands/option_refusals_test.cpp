@@ -47,7 +47,7 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
       {{"frobnicate"},
        2,
        "tarvex: frobnicate is no command; the commands are import, export, print, chart, undo, "
-       "backups, restore, backtest and scan"},
+       "backups, restore, backtest, scan and indicators"},
       {{"--frobnicate"},
        2,
        "tarvex: --frobnicate is no option of tarvex; tarvex takes the options --version, "
@@ -62,11 +62,11 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
        "--analysis, --indicators, -o/--output and -h/--help"},
       {{"print", "a", "b"},
        2,
-       "tarvex: b is not expected; tarvex print takes SPOOL and the options --pdf and -h/--help"},
+       "tarvex: b is not expected; tarvex print takes SPOOL and the options --pdf, --all and -h/--help"},
       {{"print", "--spool", "x"},
        2,
        "tarvex: --spool is no option of tarvex print; tarvex print takes SPOOL and the options "
-       "--pdf and -h/--help"},
+       "--pdf, --all and -h/--help"},
       // Options without their value, or given twice.
       {{"import", "--date"},
        2,
@@ -97,6 +97,14 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
        2,
        "tarvex: --list: 2 keeps no readings; --indicators exports those of list 1, give --list 1 "
        "or leave --list out"},
+      {{"indicators", "--index", "1", "--put-call", "1", "--pe", "1", "--prime", "1", "--discount",
+        "1", "--tbill", "1", "--muni", "1", "--list", "x"},
+       2,
+       "tarvex: --list: x is no list" + lists},
+      {{"indicators", "--index", "1", "--put-call", "1", "--pe", "1", "--prime", "1", "--discount",
+        "1", "--tbill", "1", "--muni", "1", "--list", "2"},
+       2,
+       "tarvex: --list: 2 holds no readings; they are kept with list 1"},
       // Stock numbers: those of the list chosen.
       {{"chart", "--stock", "0"},
        2,
