@@ -21,9 +21,9 @@ using CalendarDay = std::int32_t;
 // 00..85 2000..2085).
 enum class DateForm { Iso, Compact, MonthFirst, DayFirst, Dotted, MonthName };
 
-inline constexpr DateForm kDateForms[] = {DateForm::Iso,      DateForm::Compact,
+inline constexpr DateForm kDateForms[] = {DateForm::Iso,        DateForm::Compact,
                                           DateForm::MonthFirst, DateForm::DayFirst,
-                                          DateForm::Dotted,   DateForm::MonthName};
+                                          DateForm::Dotted,     DateForm::MonthName};
 
 // The day a text names in the given form, or no value.
 std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form);

@@ -369,7 +369,7 @@ Layout ReadLayout(ByteSource& in, std::size_t headerStart, int headerLine, char&
   int priceColumn = price.column >= 0 ? price.column : adjusted.column;
   if (close == CloseColumn::Adjusted && adjusted.column >= 0) priceColumn = adjusted.column;
 
-  if (l.date < 0 && priceColumn < 0 && l.ticker < 0 && firstIsDate) {
+  if (l.date < 0 && priceColumn < 0 && l.ticker < 0) {
     // No header: the first line is already a row of date and close.
     for (char sep : {separator, '\t', ',', ';'}) {
       if (IsDateAndClose(in, headerStart, sep)) {
@@ -383,7 +383,8 @@ Layout ReadLayout(ByteSource& in, std::size_t headerStart, int headerLine, char&
         return l;
       }
     }
-    throw CsvError(headerLine, "no header row");
+    if (firstIsDate) throw CsvError(headerLine, "no header row");
+    throw CsvError(headerLine, "no date column");
   }
   if (priceColumn >= 0) {
     if (l.date < 0) throw CsvError(headerLine, "no date column");
