@@ -90,7 +90,7 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
     src.stock = name;
     const std::optional<std::string> ticker = TickerOf(name);
     if (!ticker || ticker->empty()) {
-      src.problem = "no ticker in the name";
+      src.problem = NoTickerProblem();
       continue;
     }
     if (shared) {

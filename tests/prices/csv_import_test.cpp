@@ -72,6 +72,14 @@ std::string Cells(const ScreenModel& screen, int r, int c, int n) {
   return screen.RowText(r).substr(c - 1, n);
 }
 
+// A row's text without the blanks around it.
+std::string Trimmed(const ScreenModel& screen, int r) {
+  const std::string row = screen.RowText(r);
+  const std::size_t first = row.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return row.substr(first, row.find_last_not_of(' ') - first + 1);
+}
+
 // December 2026: the weeks end on Friday 4, 11 and 18; Friday 18 is a
 // holiday, and nothing is traded in the week of the 21st.
 const std::string kDecember =
@@ -157,7 +165,7 @@ TEST(CsvImport, TheDrivePromptTakesAFolderOfThisSystem) {
   }
 }
 
-TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
+TEST(CsvImport, AFileItCannotReadShowsDataErrorWithTheFileLineAndReason) {
   Session s;
   s.backend.keepPauseScreens = true;
   LoadList(s, {261204, 261211});
@@ -167,7 +175,9 @@ TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
   ASSERT_EQ(s.backend.pauses, (std::vector<int>{200, 1000, 1000}));
   const ScreenModel& notice = s.backend.pauseScreens[1];
   EXPECT_EQ(Cells(notice, 18, 31, 21), "    DATA ERROR       ");
-  EXPECT_EQ(Cells(notice, 19, 31, 13), "    IN LINE 3");
+  // Below it, what `tarvex import` lists for the file, in the middle of the row.
+  EXPECT_EQ(Trimmed(notice, 19), "CHPS.CSV: file not read: more fields than the header in line 3");
+  EXPECT_EQ(Cells(notice, 19, 10, 8), "CHPS.CSV");
   EXPECT_EQ(Cells(s.backend.pauseScreens[2], 18, 28, 30), "     INPUT COMPLETE           ");
   // Nothing of the file went in; the visit still saves.
   EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
@@ -182,14 +192,17 @@ TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
     const char* what;
     const char* file;
     const char* bytes;  // null for the special files
-    const char* line;   // row 19 from column 31
+    const char* says;   // row 19
   };
   const Case cases[] = {
       {"a .DAT price beyond 999,999.99", "CHPS.DAT", "261204 1 2 3 5\r\n261211 1 2 3 1E30\r\n",
-       "    IN LINE 2"},
-      {"a .DAT over 64 MB", "CHPS.DAT", nullptr, "             "},
-      {"a .CSV over 64 MB", "CHPS.CSV", nullptr, "             "},
-      {"a .CSV that is a pipe", "CHPS.CSV", nullptr, "             "},
+       "CHPS.DAT: file not read: price out of range in line 2"},
+      {"a .DAT over 64 MB", "CHPS.DAT", nullptr,
+       "CHPS.DAT: file not read: File too large: over 64 MB"},
+      {"a .CSV over 64 MB", "CHPS.CSV", nullptr,
+       "CHPS.CSV: file not read: File too large: over 64 MB"},
+      {"a .CSV that is a pipe", "CHPS.CSV", nullptr,
+       "CHPS.CSV: file not read: Bad file name: not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,11 +224,11 @@ TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
       if (Cells(screen, 18, 31, 21) == "    DATA ERROR       ") notice = &screen;
     }
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(Cells(*notice, 19, 31, 13), c.line);
+    EXPECT_EQ(Trimmed(*notice, 19), c.says);
   }
 }
 
-TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
+TEST(CsvImport, AFolderInPlaceOfTheFileIsADataError) {
   Session s;
   s.backend.keepPauseScreens = true;
   LoadList(s, {261204});
@@ -226,7 +239,7 @@ TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
   EXPECT_EQ(Cells(s.backend.pauseScreens[1], 18, 31, 21), "    DATA ERROR       ");
   EXPECT_TRUE(ScreenShows(s.backend.pauseScreens[1], 18, 19, R"(
                                   DATA ERROR
-
+           IBM.CSV: file not read: Bad file name: not a regular file
 )"));
   EXPECT_EQ(s.rs->list.PriceTable[2][1], 201);
 }

@@ -26,8 +26,8 @@ inline const std::vector<DailyClose> kIbmCloses = {{20261211, 149.0f}, {20261218
 
 inline const std::vector<LayoutFixture>& LayoutFixtures() {
   static const std::vector<LayoutFixture> fixtures = {
-      {"a date column and a column per ticker", "Date,CHPS,IBM\n2026-12-11,9.5,149\n2026-12-18,10,150\n",
-       true, 0, 0, ""},
+      {"a date column and a column per ticker",
+       "Date,CHPS,IBM\n2026-12-11,9.5,149\n2026-12-18,10,150\n", true, 0, 0, ""},
       {"a column per ticker: semicolons, decimal commas, a ticker without prices",
        "Datum;chps;IBM;ACME\r\n11.12.2026;9,50;149;\r\n18.12.2026;10,00;150;\r\n", true, 2, 0, ""},
       {"export --format wide: a row per stock, a column per period date",
@@ -36,8 +36,8 @@ inline const std::vector<LayoutFixture>& LayoutFixtures() {
        "1,2,IBM(N),IBM,149.00,150.00,\r\n"
        "1,3,Big Corp,,1.00,2.00,\r\n",
        true, 1, 0, ""},
-      {"a row per stock, US dates newest first", "Symbol,12/18/2026,12/11/2026\nCHPS,10,9.5\nIBM,150,149\n",
-       true, 0, 0, ""},
+      {"a row per stock, US dates newest first",
+       "Symbol,12/18/2026,12/11/2026\nCHPS,10,9.5\nIBM,150,149\n", true, 0, 0, ""},
       {"no header: date and close with commas", "2026-12-11,9.5\n2026-12-18,10\n", false, 0, 0, ""},
       {"no header: tabs, US dates, a blank line first, CR LF",
        "\r\n12/11/2026\t9.50\r\n12/18/2026\t10.00\r\n", false, 0, 0, ""},
@@ -57,10 +57,10 @@ inline const std::vector<LayoutFixture>& LayoutFixtures() {
        "no header row in line 1"},
       {"no header: a later row longer", "2026-12-11,9.5\n2026-12-18,10,3\n", false, 0, 0,
        "more fields than a date and a close in line 2"},
-      {"day bars without a close are no column per ticker", "Date,Open,High,Volume\n2026-12-18,1,2,3\n",
-       false, 0, 0, "no price column in line 1"},
-      {"a row per stock without a column headed by a date", "Ticker,Name\nCHPS,ChipsTec\n", false, 0,
-       0, "no date column in line 1"},
+      {"day bars without a close are no column per ticker",
+       "Date,Open,High,Volume\n2026-12-18,1,2,3\n", false, 0, 0, "no price column in line 1"},
+      {"a row per stock without a column headed by a date", "Ticker,Name\nCHPS,ChipsTec\n", false,
+       0, 0, "no date column in line 1"},
   };
   return fixtures;
 }
