@@ -14,7 +14,9 @@
 #include "base/failure.h"
 #include "prices/price_import.h"
 #include "session/list_load_save.h"
+#include "support/fixed_today.h"
 #include "support/load_back.h"
+#include "support/price_layouts.h"
 #include "support/screen_picture.h"
 #include "support/session.h"
 
@@ -203,6 +205,9 @@ TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
        "CHPS.CSV: file not read: File too large: over 64 MB"},
       {"a .CSV that is a pipe", "CHPS.CSV", nullptr,
        "CHPS.CSV: file not read: Bad file name: not a regular file"},
+      {"a web page saved as the .DAT file", "CHPS.DAT",
+       "<!DOCTYPE html>\n<html>\n261204 1 2 3 5\n</html>\n",
+       "CHPS.DAT: file not read: not a price file: the file is a web page"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -225,6 +230,71 @@ TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
     }
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(Trimmed(*notice, 19), c.says);
+  }
+}
+
+// Each layout of the reader's table as the stock's CHPS.CSV: its closes go
+// into the list's two periods, or DATA ERROR shows with the reader's
+// reason below it and nothing of the file goes in.
+TEST(CsvImport, TheLayoutsPeopleHave) {
+  const FixedToday today("2026-12-20");
+  for (const LayoutFixture& f : LayoutFixtures()) {
+    SCOPED_TRACE(f.what);
+    Session s;
+    s.backend.keepPauseScreens = true;
+    LoadList(s, {261211, 261218});
+    s.WriteFile("CHPS.CSV", f.bytes);
+    EXPECT_TRUE(Import(s, {ENTER, "1", ENTER, ENTER}));
+    if (f.refusal.empty()) {
+      EXPECT_EQ(s.backend.bells, 0);
+      EXPECT_EQ(s.rs->list.PriceTable[1][1], 9.5f);
+      EXPECT_EQ(s.rs->list.PriceTable[1][2], 10);
+      continue;
+    }
+    EXPECT_EQ(s.backend.bells, 1);
+    ASSERT_GE(s.backend.pauseScreens.size(), 2u);
+    const ScreenModel& notice = s.backend.pauseScreens[1];
+    EXPECT_EQ(Cells(notice, 18, 31, 21), "    DATA ERROR       ");
+    EXPECT_EQ(Trimmed(notice, 19), "CHPS.CSV: file not read: " + f.refusal);
+    EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
+    EXPECT_EQ(s.rs->list.PriceTable[1][2], 102);
+  }
+}
+
+// A folder typed at the drive prompt starts where the program was started
+// (as `tarvex import --prices` does), not in the data folder; without a
+// path the files are the data folder's. A file not found is told below
+// DATA ERROR as the batch import tells it.
+TEST(CsvImport, AFolderAnswerStartsWhereTheProgramWasStarted) {
+  struct Case {
+    std::string answer;
+    const char* where;    // where CHPS.CSV lies: "start" or "data" folder
+    std::string problem;  // row 19 below DATA ERROR; empty: the file is read
+  };
+  const Case cases[] = {
+      {"prices", "start", ""},    {"C:PRICES\\", "start", ""},
+      {"./prices/", "start", ""}, {"", "data", ""},
+      {"C", "data", ""},          {"prices", "data", "no file CHPS.DAT or CHPS.CSV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer + " with the file in the " + c.where + " folder");
+    Session s;
+    s.backend.keepPauseScreens = true;
+    s.rs->startDir = s.dir / "started";
+    LoadList(s, {261204});
+    const std::string top = std::string(c.where) == "start" ? "started/" : "";
+    WriteIn(s, top + (c.answer.empty() || c.answer == "C" ? "" : "prices/") + "CHPS.CSV",
+            kDecember);
+    EXPECT_TRUE(Import(s, {c.answer, ENTER, "1", ENTER, ENTER}));
+    if (c.problem.empty()) {
+      EXPECT_EQ(s.rs->list.PriceTable[1][1], 10.5f);
+      EXPECT_EQ(s.backend.bells, 0);
+      continue;
+    }
+    EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
+    ASSERT_GE(s.backend.pauseScreens.size(), 1u);
+    EXPECT_EQ(Trimmed(s.backend.pauseScreens[0], 19), c.problem);
+    EXPECT_EQ(Cells(s.backend.pauseScreens[0], 18, 31, 21), "    DATA ERROR       ");
   }
 }
 
