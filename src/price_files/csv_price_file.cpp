@@ -290,9 +290,9 @@ struct Layout {
   int dataLine = 2;       // the line the rows start on, counted from the header's
 };
 
-// Column names that say a file holds one stock's day bars, never a column
-// per ticker: with them and without a price column, the price column is
-// missing.
+// Column names of one stock's day bars: two of them without a price
+// column say that the price column is missing, not that the file has a
+// column per ticker (one may be a ticker: LOW, OPEN).
 bool IsBarColumn(const std::string& key) {
   static const char* const kBars[] = {
       "open",          "high",     "low",  "volume", "vol",     "openinterest", "change",
@@ -345,7 +345,7 @@ Layout ReadLayout(ByteSource& in, std::size_t headerStart, int headerLine, char&
   ColumnChoice adjusted{{"adjclose", "adjustedclose"}};
   ColumnChoice ticker{{"ticker", "symbol", "code"}};
   Layout l;
-  bool bars = false;
+  int bars = 0;
   bool firstIsDate = false;
   in.Seek(headerStart);
   {
@@ -359,7 +359,7 @@ Layout ReadLayout(ByteSource& in, std::size_t headerStart, int headerLine, char&
       price.Offer(key, index);
       adjusted.Offer(key, index);
       ticker.Offer(key, index);
-      if (IsBarColumn(key)) bars = true;
+      if (IsBarColumn(key)) ++bars;
     });
     l.dataLine = header.Line();
   }
@@ -392,8 +392,7 @@ Layout ReadLayout(ByteSource& in, std::size_t headerStart, int headerLine, char&
     in.Seek(afterHeader);
     return l;
   }
-  if (l.date < 0 && l.ticker < 0) throw CsvError(headerLine, "no date column");
-  if (l.date >= 0 && (l.ticker >= 0 || bars)) throw CsvError(headerLine, "no price column");
+  if (l.date >= 0 && (l.ticker >= 0 || bars >= 2)) throw CsvError(headerLine, "no price column");
 
   // A wide layout: the header is read again for the names of its price
   // columns, every named column but the date's (a column per ticker) or

@@ -67,8 +67,8 @@ struct CsvPrices {
 //   Code. Names are compared without case, blanks and punctuation.
 // - Layouts: with a price column, a row per day (and ticker). With a date
 //   column and no price or ticker column, every other named column is a
-//   ticker's (a column per ticker), unless the header names day bars
-//   (Open, High, Low, Volume...): then the price column is missing. With a
+//   ticker's (a column per ticker), unless the header names two kinds of
+//   day bar (Open, High, Low, Volume...): then the price column is missing. With a
 //   ticker column and no date or price column, a row per stock and every
 //   column headed by a date a period's (as `export --format wide` writes
 //   it); the dates of the header take one form as a column of dates does.

@@ -282,6 +282,9 @@ TEST(CsvPriceFile, TheWideLayoutsInDetail) {
   EXPECT_EQ(events.skippedRows, 3);
   EXPECT_EQ(events.eventRows, 1);
   EXPECT_THROW(ReadCsvPrices("Date,A,B\n2026-12-11,1\n"), CsvError);
+  // One name of a day bar alone is a ticker's column.
+  const CsvPrices low = ReadCsvPrices("Date,LOW,AAPL\n2026-12-11,1,2\n");
+  EXPECT_EQ(Flat(low.closes.at("LOW")), (Closes{{20261211, 1.0f}}));
 }
 
 TEST(CsvPriceFile, EachDateForm) {
