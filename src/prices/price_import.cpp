@@ -33,6 +33,7 @@ enum class Visit { GoesOn, Ended };
 struct StockFileProblem : RunFailure {
   using RunFailure::RunFailure;
 };
+
 enum class EarlyLine { Skip, Restart };
 
 // Table access by period: a period outside the tables is a failure, never
