@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    tarvex::RunState rs(*backend, commandLine.dir);
+    tarvex::RunState rs(*backend, commandLine.dir, env.workingDirectory);
     rs.PrinterCommand = Environment("TARVEX_PRINTER").value_or("");
     rs.PrinterTimeout = printerTimeout;
     tarvex::RunProgram(rs);

@@ -41,7 +41,8 @@ void AddImportCommand(CLI::App& app, CommandRun& chosen) {
       ->type_name("DATE");
   sub->add_option("--prices", o->prices, "Folder of the price files (default: the data folder)")
       ->type_name("FOLDER");
-  sub->add_option("--file", o->file, "One CSV file with a ticker column for every stock")
+  sub->add_option("--file", o->file,
+                  "One CSV file of every stock (by ticker; export --format wide reads back)")
       ->type_name("FILE");
   AddWaitOption(*sub, *wait);
   sub->add_option("--notify", *notify,

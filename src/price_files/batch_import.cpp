@@ -91,7 +91,7 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
     src.stock = name;
     const std::optional<std::string> ticker = TickerOf(name);
     if (!ticker) {
-      src.problem = "no ticker in the name";
+      src.problem = NoTickerProblem();
       continue;
     }
     src.ticker = *ticker;

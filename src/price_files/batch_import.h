@@ -25,8 +25,9 @@ struct BatchImportOptions {
   // The folder of the stocks' price files (TICKER.DAT, else TICKER.CSV);
   // the list folder without it.
   std::optional<std::filesystem::path> prices;
-  // One CSV file with a ticker column for every stock of the list, in
-  // place of the files in the folder.
+  // One CSV file that names the tickers of many stocks (a ticker column,
+  // a column per ticker, or a row per stock as the wide export writes it)
+  // for every stock of the list, in place of the files in the folder.
   std::optional<std::filesystem::path> file;
 };
 

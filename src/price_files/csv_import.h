@@ -18,8 +18,8 @@ namespace tarvex {
 CsvPrices ReadCsvPriceFile(const std::filesystem::path& file,
                            CloseColumn close = CloseColumn::Close);
 
-// The closes of `ticker` (matched without case) in a file with a ticker
-// column. A file without one holds a single stock's closes; so does the
+// The closes of `ticker` (matched without case) in a file that names its
+// tickers. A file that names none holds a single stock's closes; so does the
 // stock's own file (`ownFile`, named after its ticker) when it names one
 // ticker only. Null when the file has none for the stock.
 const std::vector<DailyClose>* ClosesOf(const CsvPrices& prices, std::string_view ticker,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "price_files/web_page.h"
 #include "store/date_window.h"
 #include "store/price_rule.h"
 
@@ -266,147 +267,171 @@ std::optional<double> ParsePrice(std::string_view field, bool decimalComma) {
   return value;
 }
 
-// ---- dates ----------------------------------------------------------------
+// ---- layouts ---------------------------------------------------------------
 
-// A run of digits from `pos`, at most `maxLen` of them; moves `pos` past it.
-std::optional<int> Digits(std::string_view s, std::size_t& pos, std::size_t minLen,
-                          std::size_t maxLen, std::size_t* length = nullptr) {
-  const std::size_t start = pos;
-  int value = 0;
-  while (pos < s.size() && IsDigit(s[pos]) && pos - start < maxLen) {
-    value = value * 10 + (s[pos] - '0');
-    ++pos;
+// How a file's rows give closes.
+enum class LayoutKind {
+  Rows,           // a row per day (and ticker): date, price, maybe ticker
+  TickerColumns,  // a row per day: a date, then a column per ticker
+  DateColumns,    // a row per stock: a ticker, then a column per date
+};
+
+struct Layout {
+  LayoutKind kind = LayoutKind::Rows;
+  bool headerless = false;  // the first line is a row of date and close
+  int date = -1;            // the date column (Rows, TickerColumns)
+  int ticker = -1;          // the ticker column (Rows of many stocks, DateColumns)
+  // The columns that hold prices, ascending: the price column (Rows), one
+  // per ticker (TickerColumns) or one per date (DateColumns).
+  std::vector<int> prices;
+  // TickerColumns: each price column's ticker; DateColumns: its heading.
+  std::vector<std::string> names;
+  std::size_t count = 0;  // fields of the header
+  int dataLine = 2;       // the line the rows start on, counted from the header's
+};
+
+// Column names of one stock's day bars: two of them without a price
+// column say that the price column is missing, not that the file has a
+// column per ticker (one may be a ticker: LOW, OPEN).
+bool IsBarColumn(const std::string& key) {
+  static const char* const kBars[] = {
+      "open",          "high",     "low",  "volume", "vol",     "openinterest", "change",
+      "changepercent", "erffnung", "hoch", "tief",   "volumen", "adjclose",     "adjustedclose"};
+  return std::any_of(std::begin(kBars), std::end(kBars),
+                     [&key](const char* bar) { return key == bar; });
+}
+
+// A quote-history row that tells an event instead of a price: "0.22
+// Dividend", "2:1 Stock Split".
+bool IsEventText(std::string_view text) {
+  if (text.empty() || !IsDigit(text.front()) || text.find(' ') == std::string_view::npos) {
+    return false;
   }
-  // A longer run of digits than allowed is no match.
-  if (pos < s.size() && IsDigit(s[pos])) return std::nullopt;
-  if (pos - start < minLen) return std::nullopt;
-  if (length) *length = pos - start;
-  return value;
+  std::string lower;
+  for (char c : text) lower += Lower(c);
+  const auto endsWith = [&lower](std::string_view word) {
+    return lower.size() >= word.size() &&
+           lower.compare(lower.size() - word.size(), word.size(), word) == 0;
+  };
+  return endsWith("dividend") || endsWith("split");
 }
 
-std::optional<CalendarDay> MakeDay(int year, int month, int day) {
-  const std::chrono::year_month_day ymd{std::chrono::year(year),
-                                        std::chrono::month(static_cast<unsigned>(month)),
-                                        std::chrono::day(static_cast<unsigned>(day))};
-  if (year < 1000 || year > 9999 || month < 1 || month > 12 || day < 1 || !ymd.ok()) {
-    return std::nullopt;
+// Whether the record from `start` is a first row of date and close with
+// the separator `sep`: a date in some form, then one more field (empty
+// fields after it do no harm).
+bool IsDateAndClose(ByteSource& in, std::size_t start, char sep) {
+  in.Seek(start);
+  RecordReader record(in, sep, 1);
+  bool date = false;
+  bool more = false;
+  std::size_t count = 0;
+  record.Next([&](int index, const Field& f) {
+    count = static_cast<std::size_t>(index) + 1;
+    if (index == 0) date = !f.cut && DayInSomeForm(Trim(f.text)).has_value();
+    if (index >= 2 && f.filled) more = true;
+  });
+  return date && !more && count >= 2;
+}
+
+// The file's layout from its header, read from `headerStart` (left after
+// the header; for a file without one, at its first row). `separator` may
+// change for a file without a header: of ",", ";" and tab, the first with
+// which its first line is a date and a close.
+Layout ReadLayout(ByteSource& in, std::size_t headerStart, int headerLine, char& separator,
+                  CloseColumn close) {
+  ColumnChoice date{{"date", "datum", "day", "timestamp", "time"}};
+  ColumnChoice price{{"close", "close/last", "price", "last", "closingprice", "schluss",
+                      "schlusskurs", "zuletzt"}};
+  ColumnChoice adjusted{{"adjclose", "adjustedclose"}};
+  ColumnChoice ticker{{"ticker", "symbol", "code"}};
+  Layout l;
+  int bars = 0;
+  bool firstIsDate = false;
+  in.Seek(headerStart);
+  {
+    RecordReader header(in, separator, 1);
+    header.Next([&](int index, const Field& f) {
+      l.count = static_cast<std::size_t>(index) + 1;
+      if (f.cut) return;  // no column name is that long
+      if (index == 0) firstIsDate = DayInSomeForm(Trim(f.text)).has_value();
+      const std::string key = ColumnKey(f.text);
+      date.Offer(key, index);
+      price.Offer(key, index);
+      adjusted.Offer(key, index);
+      ticker.Offer(key, index);
+      if (IsBarColumn(key)) ++bars;
+    });
+    l.dataLine = header.Line();
   }
-  return year * 10000 + month * 100 + day;
-}
+  const std::size_t afterHeader = in.Offset();
+  l.date = date.column;
+  l.ticker = ticker.column;
+  int priceColumn = price.column >= 0 ? price.column : adjusted.column;
+  if (close == CloseColumn::Adjusted && adjusted.column >= 0) priceColumn = adjusted.column;
 
-// A year of four digits as it stands, of two within the date window.
-std::optional<int> FullYear(int value, std::size_t length) {
-  if (length == 4) return value;
-  if (length == 2) return WindowYear(value);
-  return std::nullopt;
-}
-
-// The date part of a field: up to a blank (and for the ISO forms a "T")
-// that starts the time of day.
-std::string_view DatePart(std::string_view text, bool isoTime) {
-  std::size_t end = text.find(' ');
-  if (isoTime) end = std::min(end, text.find('T'));
-  return end == std::string_view::npos ? text : text.substr(0, end);
-}
-
-std::optional<CalendarDay> ParseIso(std::string_view s) {
-  s = DatePart(s, true);
-  std::size_t pos = 0;
-  const auto y = Digits(s, pos, 4, 4);
-  if (!y || pos >= s.size() || (s[pos] != '-' && s[pos] != '/')) return std::nullopt;
-  const char sep = s[pos++];
-  const auto m = Digits(s, pos, 1, 2);
-  if (!m || pos >= s.size() || s[pos] != sep) return std::nullopt;
-  ++pos;
-  const auto d = Digits(s, pos, 1, 2);
-  if (!d || pos != s.size()) return std::nullopt;
-  return MakeDay(*y, *m, *d);
-}
-
-std::optional<CalendarDay> ParseCompact(std::string_view s) {
-  s = DatePart(s, true);
-  std::size_t pos = 0;
-  const auto n = Digits(s, pos, 8, 8);
-  if (!n || pos != s.size()) return std::nullopt;
-  return MakeDay(*n / 10000, *n / 100 % 100, *n % 100);
-}
-
-// Three numbers a, b, year with one separator of `seps` between them.
-std::optional<std::array<int, 3>> ThreeNumbers(std::string_view s, std::string_view seps) {
-  s = DatePart(s, false);
-  std::size_t pos = 0;
-  const auto a = Digits(s, pos, 1, 2);
-  if (!a || pos >= s.size() || seps.find(s[pos]) == std::string_view::npos) return std::nullopt;
-  const char sep = s[pos++];
-  const auto b = Digits(s, pos, 1, 2);
-  if (!b || pos >= s.size() || s[pos] != sep) return std::nullopt;
-  ++pos;
-  std::size_t length = 0;
-  const auto y = Digits(s, pos, 2, 4, &length);
-  if (!y || pos != s.size()) return std::nullopt;
-  const auto year = FullYear(*y, length);
-  if (!year) return std::nullopt;
-  return std::array<int, 3>{*a, *b, *year};
-}
-
-// The month of a name: English names and their abbreviations (three
-// letters or more, "Sept" too), and the German ones that differ.
-std::optional<int> MonthOfName(std::string_view word) {
-  static const char* const kMonths[] = {"january",   "february", "march",    "april",
-                                        "may",       "june",     "july",     "august",
-                                        "september", "october",  "november", "december"};
-  std::string w;
-  for (char c : word) w += Lower(c);
-  if (w.size() < 3) return std::nullopt;
-  for (int m = 0; m < 12; ++m) {
-    const std::string_view name = kMonths[m];
-    if (w.size() <= name.size() && name.substr(0, w.size()) == w) return m + 1;
-  }
-  if (w == "okt") return 10;
-  if (w == "dez") return 12;
-  if (w == "mai") return 5;
-  return std::nullopt;
-}
-
-std::optional<CalendarDay> ParseMonthName(std::string_view s) {
-  // Words and numbers, split at blanks, commas, dashes and dots.
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || s[i] == ' ' || s[i] == ',' || s[i] == '-' || s[i] == '.') {
-      if (i > start) parts.push_back(s.substr(start, i - start));
-      start = i + 1;
+  if (l.date < 0 && priceColumn < 0 && l.ticker < 0) {
+    // No header: the first line is already a row of date and close.
+    for (char sep : {separator, '\t', ',', ';'}) {
+      if (IsDateAndClose(in, headerStart, sep)) {
+        separator = sep;
+        in.Seek(headerStart);
+        l.headerless = true;
+        l.date = 0;
+        l.prices = {1};
+        l.count = 2;
+        l.dataLine = 1;
+        return l;
+      }
     }
+    if (firstIsDate) throw CsvError(headerLine, "no header row");
+    throw CsvError(headerLine, "no date column");
   }
-  if (parts.size() != 3) return std::nullopt;
-  // The month is the first or the second part; the day comes before the
-  // year.
-  const int monthAt = IsLetter(parts[0].front()) ? 0 : 1;
-  const auto month = MonthOfName(parts[monthAt]);
-  if (!month) return std::nullopt;
-  const std::string_view dayText = monthAt == 0 ? parts[1] : parts[0];
-  const std::string_view yearText = parts[2];
-  std::size_t pos = 0;
-  const auto day = Digits(dayText, pos, 1, 2);
-  if (!day || pos != dayText.size()) return std::nullopt;
-  pos = 0;
-  std::size_t length = 0;
-  const auto y = Digits(yearText, pos, 2, 4, &length);
-  if (!y || pos != yearText.size()) return std::nullopt;
-  const auto year = FullYear(*y, length);
-  if (!year) return std::nullopt;
-  return MakeDay(*year, *month, *day);
+  if (priceColumn >= 0) {
+    if (l.date < 0) throw CsvError(headerLine, "no date column");
+    l.prices = {priceColumn};
+    in.Seek(afterHeader);
+    return l;
+  }
+  if (l.date >= 0 && (l.ticker >= 0 || bars >= 2)) throw CsvError(headerLine, "no price column");
+
+  // A wide layout: the header is read again for the names of its price
+  // columns, every named column but the date's (a column per ticker) or
+  // every column headed by a date (a column per date).
+  l.kind = l.date >= 0 ? LayoutKind::TickerColumns : LayoutKind::DateColumns;
+  in.Seek(headerStart);
+  {
+    RecordReader header(in, separator, 1);
+    header.Next([&](int index, const Field& f) {
+      if (f.cut || index == l.date || index == l.ticker) return;
+      const std::string_view text = Trim(f.text);
+      if (l.kind == LayoutKind::TickerColumns) {
+        std::string name;
+        for (char c : text) name += Upper(c);
+        if (name.empty()) return;
+        l.prices.push_back(index);
+        l.names.push_back(std::move(name));
+      } else if (DayInSomeForm(text)) {
+        l.prices.push_back(index);
+        l.names.emplace_back(text);
+      }
+    });
+  }
+  if (l.prices.empty()) {
+    throw CsvError(headerLine,
+                   l.kind == LayoutKind::TickerColumns ? "no price column" : "no date column");
+  }
+  return l;
 }
 
-constexpr DateForm kForms[] = {DateForm::Iso,      DateForm::Compact, DateForm::MonthFirst,
-                               DateForm::DayFirst, DateForm::Dotted,  DateForm::MonthName};
+// ---- rows ------------------------------------------------------------------
 
 // The fields a data row is read for.
 struct DataRow {
   int line = 0;
   std::string ticker;
   std::string date;
-  std::string price;
+  std::vector<std::string> prices;  // one per price column of the layout
+  bool event = false;
 };
 
 // Where the first line that is not blank begins, and its number; `in` is
@@ -430,69 +455,51 @@ std::pair<std::size_t, int> FirstLineNotBlank(ByteSource& in) {
   }
 }
 
-// The columns of the header and how many it has.
-struct Columns {
-  int date = -1;
-  int price = -1;
-  int ticker = -1;
-  std::size_t count = 0;
-};
-
-Columns ReadHeader(RecordReader& records, int headerLine, CloseColumn close) {
-  ColumnChoice date{{"date", "datum", "day", "timestamp", "time"}};
-  ColumnChoice price{{"close", "close/last", "price", "last", "closingprice", "schluss",
-                      "schlusskurs", "zuletzt"}};
-  ColumnChoice adjusted{{"adjclose", "adjustedclose"}};
-  ColumnChoice ticker{{"ticker", "symbol", "code"}};
-  Columns c;
-  records.Next([&](int index, const Field& f) {
-    c.count = static_cast<std::size_t>(index) + 1;
-    if (f.cut) return;  // no column name is that long
-    const std::string key = ColumnKey(f.text);
-    date.Offer(key, index);
-    price.Offer(key, index);
-    adjusted.Offer(key, index);
-    ticker.Offer(key, index);
-  });
-  c.date = date.column;
-  c.price = price.column >= 0 ? price.column : adjusted.column;
-  if (close == CloseColumn::Adjusted && adjusted.column >= 0) c.price = adjusted.column;
-  c.ticker = ticker.column;
-  if (c.date < 0) throw CsvError(headerLine, "no date column");
-  if (c.price < 0) throw CsvError(headerLine, "no price column");
-  return c;
-}
-
 // The next row that is not blank into `row`; false at the end of the
 // file. A row with more fields than the header, too few for its columns
-// or without a ticker in a file of many stocks throws CsvError.
-bool NextRow(RecordReader& records, const Columns& c, int lineOffset, DataRow& row) {
-  const std::size_t needed = static_cast<std::size_t>(std::max({c.date, c.price, c.ticker})) + 1;
+// or without a ticker in a file of many stocks throws CsvError; an event
+// row comes back as it is, marked.
+bool NextRow(RecordReader& records, const Layout& l, int lineOffset, DataRow& row) {
+  const std::size_t needed =
+      static_cast<std::size_t>(std::max({l.date, l.ticker, l.prices.back()})) + 1;
+  row.prices.resize(l.prices.size());
   while (!records.AtEnd()) {
     std::size_t count = 0;
+    std::size_t next = 0;  // the first price column not passed yet
     bool filled = false, extra = false;
     row.date.clear();
-    row.price.clear();
     row.ticker.clear();
+    for (std::string& p : row.prices) p.clear();
+    row.event = false;
     const int line = records.Next([&](int index, const Field& f) {
       count = static_cast<std::size_t>(index) + 1;
       filled = filled || f.filled;
       // Empty fields after the last column (a separator at the end of the
       // line) do no harm.
-      if (count > c.count && f.filled) extra = true;
+      if (count > l.count && f.filled) extra = true;
       const std::string_view text = Trim(f.text);
-      if (index == c.date) row.date = f.cut ? "?" : text;
-      if (index == c.price) row.price = f.cut ? "?" : text;
-      if (index == c.ticker) {
+      if (index == l.date) {
+        row.date = f.cut ? "?" : text;
+      } else if (l.kind != LayoutKind::DateColumns && IsEventText(text)) {
+        row.event = true;
+      }
+      if (index == l.ticker) {
         for (char ch : text) row.ticker += Upper(ch);
       }
+      while (next < l.prices.size() && l.prices[next] < index) ++next;
+      if (next < l.prices.size() && l.prices[next] == index) row.prices[next] = f.cut ? "?" : text;
     });
     row.line = line + lineOffset;
     if (!filled) continue;
-    if (extra) throw CsvError(row.line, "more fields than the header");
+    if (extra) {
+      throw CsvError(row.line, l.headerless ? "more fields than a date and a close"
+                                            : "more fields than the header");
+    }
+    if (row.event) return true;
     if (count < needed) throw CsvError(row.line, "too few fields");
-    if (c.ticker >= 0 && row.ticker.empty()) throw CsvError(row.line, "no ticker");
-    if (c.ticker < 0) row.ticker.clear();
+    if (l.kind == LayoutKind::Rows && l.ticker >= 0 && row.ticker.empty()) {
+      throw CsvError(row.line, "no ticker");
+    }
     return true;
   }
   return false;
@@ -513,16 +520,16 @@ struct FormTrial {
   };
   std::map<std::string, Order> orders;
 
-  void Take(const DataRow& row, std::size_t index) {
+  void Take(const std::string& ticker, std::string_view date, int line, std::size_t index) {
     if (!fits) return;
-    const auto day = ParseDay(row.date, form);
+    const auto day = ParseDay(date, form);
     if (!day) {
       fits = false;
       failedAt = index;
-      failedLine = row.line;
+      failedLine = line;
       return;
     }
-    auto [it, fresh] = orders.try_emplace(row.ticker);
+    auto [it, fresh] = orders.try_emplace(ticker);
     if (!fresh) {
       if (*day < it->second.last) it->second.up = false;
       if (*day > it->second.last) it->second.down = false;
@@ -534,6 +541,15 @@ struct FormTrial {
                        [](const auto& o) { return o.second.up || o.second.down; });
   }
 };
+
+std::vector<FormTrial> Trials() {
+  std::vector<FormTrial> trials;
+  for (DateForm form : kDateForms) {
+    trials.emplace_back();
+    trials.back().form = form;
+  }
+  return trials;
+}
 
 // The one date form of the file: the one that reads every row's date; of
 // two (both slashed forms), the one that puts the rows in order, else the
@@ -563,9 +579,29 @@ DateForm ChooseDateForm(const std::vector<FormTrial>& trials, int firstLine) {
   return chosen->form;
 }
 
+// The close a price field gives, or no value when its row or cell is
+// skipped: no price, one out of range, or a day more than a week after
+// today.
+std::optional<float> CloseOf(std::string_view field, bool decimalComma, CalendarDay day,
+                             std::int32_t today) {
+  const std::optional<double> price = ParsePrice(field, decimalComma);
+  // A price too large to be one, or too small for binary32 (it would read
+  // as 0), is skipped as one that is not above 0.
+  if (!price || !WithinPriceLimit(*price) || DayInFuture(day, today)) return std::nullopt;
+  const float close = static_cast<float>(*price);
+  if (!(close > 0)) return std::nullopt;
+  return close;
+}
+
 // Two passes over the bytes: the first finds the date form, the second
 // keeps the closes, so that nothing but the closes is held.
 CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
+  {
+    std::string start;
+    while (start.size() < kWebPageProbe && in.Peek() >= 0) start += static_cast<char>(in.Get());
+    if (LooksLikeWebPage(start)) throw CsvError(0, "not a CSV file: the file is a web page");
+    in.Seek(0);
+  }
   if (in.Peek() == 0xEF) {
     in.Get();
     if (in.Get() != 0xBB || in.Get() != 0xBF) in.Seek(0);
@@ -576,27 +612,29 @@ CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
   const auto [headerStart, headerLine] = FirstLineNotBlank(in);
   if (in.AtEnd()) throw CsvError(0, "no header");
   result.separator = FindSeparator(in);
+  const Layout layout = ReadLayout(in, headerStart, headerLine, result.separator, close);
   const bool decimalComma = result.separator == ';';
-  in.Seek(headerStart);
-  RecordReader header(in, result.separator, 1);
-  const Columns columns = ReadHeader(header, headerLine, close);
-  result.hasTickers = columns.ticker >= 0;
+  result.hasTickers = layout.kind != LayoutKind::Rows || layout.ticker >= 0;
   const std::size_t dataStart = in.Offset();
-  const int dataLine = header.Line();
+  const int dataLine = layout.dataLine;
+  const int lineOffset = headerLine - 1;
 
-  std::vector<FormTrial> trials;
-  for (DateForm form : kForms) {
-    trials.emplace_back();
-    trials.back().form = form;
+  std::vector<FormTrial> trials = Trials();
+  if (layout.kind == LayoutKind::DateColumns) {
+    for (std::size_t i = 0; i < layout.names.size(); ++i) {
+      for (FormTrial& t : trials) t.Take("", layout.names[i], headerLine, i);
+    }
   }
   DataRow row;
   std::size_t rows = 0;
-  int firstLine = 0;
+  int firstLine = headerLine;
   {
     RecordReader records(in, result.separator, dataLine);
-    while (NextRow(records, columns, headerLine - 1, row)) {
-      if (rows == 0) firstLine = row.line;
-      for (FormTrial& t : trials) t.Take(row, rows);
+    while (NextRow(records, layout, lineOffset, row)) {
+      if (rows == 0 && layout.kind != LayoutKind::DateColumns) firstLine = row.line;
+      if (layout.kind != LayoutKind::DateColumns && !row.event) {
+        for (FormTrial& t : trials) t.Take(row.ticker, row.date, row.line, rows);
+      }
       ++rows;
     }
   }
@@ -604,57 +642,57 @@ CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
   const DateForm form = ChooseDateForm(trials, firstLine);
   result.dateForm = form;
   trials.clear();
+  // The days of a column per date.
+  std::vector<CalendarDay> columnDays;
+  for (const std::string& name : layout.names) {
+    if (layout.kind == LayoutKind::DateColumns) columnDays.push_back(*ParseDay(name, form));
+  }
 
   in.Seek(dataStart);
   RecordReader records(in, result.separator, dataLine);
   const std::int32_t today = TodayOrder();
-  while (NextRow(records, columns, headerLine - 1, row)) {
+  while (NextRow(records, layout, lineOffset, row)) {
+    if (row.event) {
+      ++result.skippedRows;
+      ++result.eventRows;
+      continue;
+    }
+    if (layout.kind == LayoutKind::DateColumns) {
+      // A stock without a ticker (a name that gives none) cannot be
+      // matched: its row is skipped.
+      if (row.ticker.empty()) {
+        ++result.skippedRows;
+        continue;
+      }
+      for (std::size_t i = 0; i < row.prices.size(); ++i) {
+        const auto c = CloseOf(row.prices[i], decimalComma, columnDays[i], today);
+        if (c) {
+          result.closes[row.ticker].push_back({columnDays[i], *c});
+        } else {
+          ++result.skippedRows;
+        }
+      }
+      continue;
+    }
     const auto day = ParseDay(row.date, form);
     // Only a file changed between the passes has such a row.
     if (!day) throw CsvError(row.line, "date not readable");
-    const std::optional<double> price = ParsePrice(row.price, decimalComma);
-    // A price too large to be one, or too small for binary32 (it would
-    // read as 0), is skipped as one that is not above 0; so is a day more
-    // than a week after today.
-    if (!price || !WithinPriceLimit(*price) || DayInFuture(*day, today)) {
-      ++result.skippedRows;
-      continue;
+    for (std::size_t i = 0; i < row.prices.size(); ++i) {
+      const auto c = CloseOf(row.prices[i], decimalComma, *day, today);
+      if (!c) {
+        ++result.skippedRows;
+        continue;
+      }
+      const std::string& ticker =
+          layout.kind == LayoutKind::TickerColumns ? layout.names[i] : row.ticker;
+      result.closes[ticker].push_back({*day, *c});
     }
-    const float close = static_cast<float>(*price);
-    if (!(close > 0)) {
-      ++result.skippedRows;
-      continue;
-    }
-    result.closes[row.ticker].push_back({*day, close});
   }
   for (auto& [ticker, closes] : result.closes) SortByDayKeepingLast(closes);
   return result;
 }
 
 }  // namespace
-
-std::optional<CalendarDay> ParseDay(std::string_view text, DateForm form) {
-  const std::string_view s = Trim(text);
-  if (s.empty()) return std::nullopt;
-  switch (form) {
-    case DateForm::Iso: return ParseIso(s);
-    case DateForm::Compact: return ParseCompact(s);
-    case DateForm::MonthFirst: {
-      const auto n = ThreeNumbers(s, "/-");
-      return n ? MakeDay((*n)[2], (*n)[0], (*n)[1]) : std::nullopt;
-    }
-    case DateForm::DayFirst: {
-      const auto n = ThreeNumbers(s, "/-");
-      return n ? MakeDay((*n)[2], (*n)[1], (*n)[0]) : std::nullopt;
-    }
-    case DateForm::Dotted: {
-      const auto n = ThreeNumbers(s, ".");
-      return n ? MakeDay((*n)[2], (*n)[1], (*n)[0]) : std::nullopt;
-    }
-    case DateForm::MonthName: return ParseMonthName(s);
-  }
-  return std::nullopt;
-}
 
 CsvPrices ReadCsvPrices(std::string_view bytes, CloseColumn close) {
   ByteSource in(bytes);

@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "devices/text_file.h"
 #include "price_files/price_line_error.h"
+#include "price_files/web_page.h"
 #include "store/date_window.h"
 #include "store/price_rule.h"
 
@@ -67,6 +68,17 @@ PriceLineReader PriceLineReader::Open(const std::filesystem::path& path) {
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  // A download that failed leaves a web page, whose lines could read as
+  // dates and prices.
+  char start[kWebPageProbe];
+  ssize_t n = 0;
+  do {
+    n = ::pread(fd, start, sizeof start, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0 && LooksLikeWebPage(std::string_view(start, static_cast<std::size_t>(n)))) {
+    ::close(fd);
+    throw RunFailure("not a price file: the file is a web page");
+  }
   return PriceLineReader(fd);
 }
 

@@ -3,9 +3,9 @@
 //
 // The file was named drive ":" path ticker ".DAT" on the systems the files
 // come from. Here the drive letter is not used, backslashes in the path
-// become slashes, a relative path starts at the working directory, and
-// every part of the name is matched without regard to the case of letters
-// (CHPS.DAT also finds chps.dat or Chps.Dat).
+// become slashes, a relative path starts at the directory the caller
+// gives, and every part of the name is matched without regard to the case
+// of letters (CHPS.DAT also finds chps.dat or Chps.Dat).
 #pragma once
 
 #include <filesystem>

@@ -35,19 +35,31 @@ std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem
   return closes;
 }
 
+std::string NoTickerProblem() { return "no ticker in the name"; }
+
+std::string NoFileProblem(const std::string& ticker) {
+  return "no file " + ticker + ".DAT or " + ticker + ".CSV";
+}
+
+std::string NoRowsProblem(const std::string& ticker) { return "no rows for " + ticker; }
+
+std::string UnreadFileProblem(const std::exception& failure) {
+  return std::string("file not read: ") + failure.what();
+}
+
 StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& folder,
                              const std::string& stockName, CloseColumn close) {
   StockCloses src;
   const std::optional<std::string> ticker = TickerOf(stockName);
   if (!ticker) {
-    src.problem = "no ticker in the name";
+    src.problem = NoTickerProblem();
     return src;
   }
   std::filesystem::path path;
   try {
     path = LocatePriceFile(folder, "", stockName);
   } catch (const RunFailure&) {
-    src.problem = "no file " + *ticker + ".DAT or " + *ticker + ".CSV";
+    src.problem = NoFileProblem(*ticker);
     return src;
   }
   src.file = path.filename().string();
@@ -56,7 +68,7 @@ StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& f
       const CsvPrices prices = ReadCsvPriceFile(path, close);
       const std::vector<DailyClose>* closes = ClosesOf(prices, *ticker, true);
       if (!closes) {
-        src.problem = "no rows for " + *ticker;
+        src.problem = NoRowsProblem(*ticker);
         return src;
       }
       src.closes = *closes;
@@ -64,7 +76,7 @@ StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& f
       src.closes = ReadDatCloses(sl, path);
     }
   } catch (const RunFailure& e) {
-    src.problem = std::string("file not read: ") + e.what();
+    src.problem = UnreadFileProblem(e);
     return src;
   }
   if (src.closes.empty()) src.problem = "no prices in the file";

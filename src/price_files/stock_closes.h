@@ -29,6 +29,14 @@ struct StockCloses {
   std::vector<DailyClose> closes;
   std::string problem;
 };
+// What both imports say of a stock whose price file gives no closes: a
+// name without a ticker, no file for the ticker, no rows for it in the
+// file, or the reason the file could not be read (with its line).
+std::string NoTickerProblem();
+std::string NoFileProblem(const std::string& ticker);
+std::string NoRowsProblem(const std::string& ticker);
+std::string UnreadFileProblem(const std::exception& failure);
+
 // `close`: which close a CSV file gives.
 StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& folder,
                              const std::string& stockName, CloseColumn close = CloseColumn::Close);

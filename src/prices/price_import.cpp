@@ -9,6 +9,7 @@
 #include "price_files/csv_import.h"
 #include "price_files/price_file.h"
 #include "price_files/price_file_name.h"
+#include "price_files/stock_closes.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
 #include "session/list_load_save.h"
@@ -26,6 +27,13 @@ constexpr int kFormatPause = 200;
 constexpr int kNoticePause = 1000;
 
 enum class Visit { GoesOn, Ended };
+
+// A stock's price file that gives no closes, told as the batch import
+// tells it.
+struct StockFileProblem : RunFailure {
+  using RunFailure::RunFailure;
+};
+
 enum class EarlyLine { Skip, Restart };
 
 // Table access by period: a period outside the tables is a failure, never
@@ -244,21 +252,23 @@ void ReadCsvFile(RunState& rs, int slot, const std::filesystem::path& path) {
   con.EndLine();
   con.Pause(kFormatPause);
   const CsvPrices prices = ReadCsvPriceFile(path);
-  const std::vector<DailyClose>* closes =
-      ClosesOf(prices, TickerOf(sl.StockNames[slot]).value_or(""), true);
-  if (!closes) throw RunFailure("Ticker not in file");
+  const std::string ticker = TickerOf(sl.StockNames[slot]).value_or("");
+  const std::vector<DailyClose>* closes = ClosesOf(prices, ticker, true);
+  if (!closes) throw StockFileProblem(NoRowsProblem(ticker));
   con.MoveCursor(20, 30);
   con.PrintText("  LOADING STOCK DATA         ");
   con.EndLine();
   StoreCloses(sl, slot, *closes);
 }
 
-// Where a CSV file went wrong, below the data-error notice.
-void ShowBadLine(RunState& rs, int line) {
-  if (line <= 0) return;
+// What went wrong with a stock's file, below the data-error notice: the
+// file and the reason, as `tarvex import` lists them, in the middle of the
+// row.
+void ShowFileProblem(RunState& rs, const std::string& file, const std::string& problem) {
   Console& con = rs.con;
-  con.MoveCursor(19, 31);
-  con.PrintText("    IN LINE " + std::to_string(line));
+  const std::string text = LeftPart(file.empty() ? problem : file + ": " + problem, 79);
+  con.MoveCursor(19, static_cast<int>((80 - text.size()) / 2) + 1);
+  con.PrintText(text);
 }
 
 // What the stock's name led to, centred on row 17 above the notices: the
@@ -271,30 +281,29 @@ void ShowTickerLine(RunState& rs, const std::string& text) {
   con.PrintText(shown);
 }
 
-// The price file of the stock in `slot`, with the line that names the
-// ticker looked for.
-std::filesystem::path FindStockFile(RunState& rs, const ImportScreenState& import, int slot) {
-  const std::string& name = rs.list.StockNames[slot];
-  const std::optional<std::string> ticker = TickerOf(name);
-  if (!ticker) ShowTickerLine(rs, "NO TICKER IN THIS NAME");
-  try {
-    const std::filesystem::path path = LocatePriceFile(rs.dir, import.path, name);
-    ShowTickerLine(rs, "TICKER " + *ticker + " - FILE " + path.filename().string());
-    return path;
-  } catch (const RunFailure&) {
-    if (ticker) {
-      ShowTickerLine(rs,
-                     "TICKER " + *ticker + " - NO FILE " + *ticker + ".DAT OR " + *ticker + ".CSV");
-    }
-    throw;
-  }
-}
-
-// Reads the price file of the stock in `slot` into its prices.
-Visit ReadStockFile(RunState& rs, ImportScreenState& import, int slot) {
+// Reads the price file of the stock in `slot` into its prices; `fileName`
+// gets the file's name once it is found. Row 17 names the ticker looked for.
+Visit ReadStockFile(RunState& rs, ImportScreenState& import, int slot, std::string& fileName) {
   Console& con = rs.con;
   StockList& sl = rs.list;
-  const std::filesystem::path path = FindStockFile(rs, import, slot);
+  const std::optional<std::string> ticker = TickerOf(sl.StockNames[slot]);
+  if (!ticker) {
+    ShowTickerLine(rs, "NO TICKER IN THIS NAME");
+    throw StockFileProblem(NoTickerProblem());
+  }
+  // Without a path the files lie in the data folder, as for the batch
+  // import; a relative path starts where the program was started.
+  const std::filesystem::path& base = import.path.empty() ? rs.dir : rs.startDir;
+  std::filesystem::path path;
+  try {
+    path = LocatePriceFile(base, import.path, sl.StockNames[slot]);
+  } catch (const RunFailure&) {
+    ShowTickerLine(rs,
+                   "TICKER " + *ticker + " - NO FILE " + *ticker + ".DAT OR " + *ticker + ".CSV");
+    throw StockFileProblem(NoFileProblem(*ticker));
+  }
+  fileName = path.filename().string();
+  ShowTickerLine(rs, "TICKER " + *ticker + " - FILE " + fileName);
   if (IsCsvFile(path)) {
     ReadCsvFile(rs, slot, path);
     return Visit::GoesOn;
@@ -347,6 +356,8 @@ void RunStockSelection(RunState& rs, ImportScreenState& import, bool closeFirst)
   if (import.drive.empty()) import.drive = "C";
   bool close = closeFirst;
   for (;;) {
+    bool reading = false;
+    std::string file;
     try {
       if (close) {
         close = false;
@@ -354,13 +365,15 @@ void RunStockSelection(RunState& rs, ImportScreenState& import, bool closeFirst)
       }
       const std::optional<int> slot = SelectStock(rs);
       if (!slot) return;
-      if (ReadStockFile(rs, import, *slot) == Visit::Ended) return;
+      reading = true;
+      if (ReadStockFile(rs, import, *slot, file) == Visit::Ended) return;
       close = true;
-    } catch (const CsvError& e) {
-      ShowBadLine(rs, e.line);
+    } catch (const StockFileProblem& e) {
+      ShowFileProblem(rs, file, e.what());
       DataErrorNotice(rs);
       close = true;
-    } catch (const RunFailure&) {
+    } catch (const RunFailure& e) {
+      if (reading) ShowFileProblem(rs, file, UnreadFileProblem(e));
       DataErrorNotice(rs);
       close = true;
     }

@@ -2,8 +2,12 @@
 
 namespace tarvex {
 
-RunState::RunState(Backend& backend, std::filesystem::path workingDirectory)
-    : dir(std::move(workingDirectory)), con(backend), printer(dir / "LPT1.PRN") {
+RunState::RunState(Backend& backend, std::filesystem::path workingDirectory,
+                   std::filesystem::path startDirectory)
+    : dir(std::move(workingDirectory)),
+      startDir(startDirectory.empty() ? dir : std::move(startDirectory)),
+      con(backend),
+      printer(dir / "LPT1.PRN") {
   // What is printed reaches the spool before the program stops to wait.
   con.SetBeforeWait([this] { printer.Flush(); });
 }

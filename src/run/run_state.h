@@ -18,9 +18,15 @@
 namespace tarvex {
 
 struct RunState {
-  RunState(Backend& backend, std::filesystem::path workingDirectory);
+  // `startDirectory`: where the program was started; the data folder when
+  // not given.
+  RunState(Backend& backend, std::filesystem::path workingDirectory,
+           std::filesystem::path startDirectory = {});
 
   std::filesystem::path dir;  // working directory: list files, spool
+  // The directory the program was started in: a relative folder typed at a
+  // prompt starts there, as one given on the command line does.
+  std::filesystem::path startDir;
   Console con;
   Printer printer;
   StockList list;

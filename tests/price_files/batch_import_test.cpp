@@ -17,8 +17,10 @@
 #include "base/failure.h"
 #include "commands/import_command.h"
 #include "session/list_load_save.h"
+#include "support/command_run.h"
 #include "support/fixed_today.h"
 #include "support/load_back.h"
+#include "support/price_layouts.h"
 #include "support/scoped_environment.h"
 #include "support/session.h"
 
@@ -327,6 +329,8 @@ TEST_F(BatchImport, PriceFilesOutOfTheOrdinary) {
       {".DAT a pipe", "ACME.DAT", "", 1, "not a regular file", 0},
       {".CSV a pipe", "ACME.CSV", "", 1, "not a regular file", 0},
       {".DAT a device", "ACME.DAT", "", 1, "not a regular file", 0},
+      {".DAT a web page", "ACME.DAT", "\n<!DOCTYPE html><html><body>261218 1 2 3 4</body></html>\n",
+       1, "file not read: not a price file: the file is a web page", 0},
   };
   WriteList(10, 0);
   Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-13", 20));
@@ -372,6 +376,82 @@ TEST_F(BatchImport, OneFileOfManyStocksServesTheWholeList) {
   EXPECT_EQ(sl.PriceTable[2][11], 150);
   EXPECT_EQ(sl.PriceTable[3][11], 0);
   EXPECT_NE(out.str().find("not in week.csv"), std::string::npos) << out.str();
+}
+
+// Each layout of the reader's table: a file of many stocks as --file, one
+// stock's as its file in the folder; a file refused is listed with the
+// reason the reader gives.
+TEST_F(BatchImport, TheLayoutsPeopleHave) {
+  const FixedToday today("2026-12-20");
+  WriteList(1, 49);  // 11 December
+  const std::string list = s.ReadFile("DATA1.LIS");
+  const std::string folder = (s.dir / "prices").string();
+  for (const LayoutFixture& f : LayoutFixtures()) {
+    SCOPED_TRACE(f.what);
+    s.WriteFile("DATA1.LIS", list);
+    std::filesystem::remove_all(s.dir / "prices");
+    std::filesystem::create_directories(s.dir / "prices");
+    if (f.manyStocks) {
+      s.WriteFile("all.csv", f.bytes);
+      EXPECT_EQ(Import({"--file", (s.dir / "all.csv").string()}), 1) << err.str();
+      EXPECT_NE(out.str().find("not in all.csv"), std::string::npos) << out.str();
+      EXPECT_EQ(Saved().PriceTable[2][2], 150);
+    } else if (f.refusal.empty()) {
+      Prices("CHPS.CSV", f.bytes);
+      EXPECT_EQ(Import({"--prices", folder}), 1) << err.str();
+    } else {
+      Prices("CHPS.CSV", f.bytes);
+      Prices("IBM.CSV", "Date,Close\n2026-12-18,150\n");
+      EXPECT_EQ(Import({"--prices", folder}), 1) << err.str();
+      EXPECT_NE(
+          out.str().find("CHPS.CSV        -                   0  file not read: " + f.refusal),
+          std::string::npos)
+          << out.str();
+      EXPECT_EQ(Saved().PriceTable[1][2], 0);
+      continue;
+    }
+    const StockList sl = Saved();
+    EXPECT_EQ(sl.PeriodDates[2], 261218);
+    EXPECT_EQ(sl.PriceTable[1][2], 10);
+    EXPECT_EQ(sl.PriceTable[3][2], 0);
+  }
+  // A web page as the one file of many stocks refuses the run.
+  s.WriteFile("DATA1.LIS", list);
+  s.WriteFile("all.csv", "<!doctype html>\n<title>429 Too Many Requests</title>\n");
+  EXPECT_EQ(Import({"--file", (s.dir / "all.csv").string()}), 2);
+  EXPECT_NE(err.str().find("all.csv: not a CSV file: the file is a web page; nothing saved"),
+            std::string::npos)
+      << err.str();
+}
+
+// What `export` writes, in either layout, reads back through `import
+// --file` into a list of the same stocks without dated periods: the same
+// dates and prices.
+TEST_F(BatchImport, AnExportReadsBackIntoAnEmptyList) {
+  const FixedToday today("2026-12-20");
+  const auto price = [](int st, int p) {
+    if (st == 2 && p == 3) return 0.0f;  // unpriced
+    if (st == 3 && p == 6) return 1234.56f;
+    return static_cast<float>(10 * st + p) + 0.25f;
+  };
+  for (const char* format : {"wide", "csv"}) {
+    SCOPED_TRACE(format);
+    WriteList(6, 45, price);  // the Fridays from 13 November to 18 December
+    const StockList original = Saved();
+    const CommandRunResult exported = RunArgs(
+        {"-C", s.dir.string(), "export", "--format", format, "-o", (s.dir / "export.csv").string()},
+        s.dir);
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    WriteList(1, -1, [](int, int) { return 0.0f; });
+    EXPECT_EQ(Import({"--file", (s.dir / "export.csv").string()}), 1) << err.str();
+    EXPECT_NE(out.str().find("1 of 6 weeks without a close"), std::string::npos) << out.str();
+    const StockList back = Saved();
+    EXPECT_EQ(back.PeriodCount, 6);
+    for (int p = 1; p <= 6; ++p) {
+      EXPECT_EQ(back.PeriodDates[p], original.PeriodDates[p]) << p;
+      for (int st = 1; st <= 3; ++st) EXPECT_EQ(back.PriceTable[st][p], price(st, p)) << st << p;
+    }
+  }
 }
 
 TEST_F(BatchImport, AListWithoutDatedPeriodsGetsTheFilesLast52Weeks) {

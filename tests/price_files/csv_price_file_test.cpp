@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "price_files/csv_import.h"
 #include "price_files/csv_price_file.h"
 #include "support/fixed_today.h"
+#include "support/price_layouts.h"
 
 namespace tarvex {
 namespace {
@@ -220,6 +222,69 @@ TEST(CsvPriceFile, AFileItCannotReadNamesTheFirstBadLine) {
       EXPECT_EQ(e.line, c.line) << e.what();
     }
   }
+}
+
+// The wide layouts, files without a header, event rows and web pages: each
+// gives its closes by ticker (a stock's own file its one stock's), or is
+// refused with what the imports show.
+TEST(CsvPriceFile, ReadsTheOtherLayoutsPeopleHaveAndRefusesWebPages) {
+  const testing::FixedToday today("2026-12-20");
+  for (const testing::LayoutFixture& f : testing::LayoutFixtures()) {
+    SCOPED_TRACE(f.what);
+    if (!f.refusal.empty()) {
+      try {
+        ReadCsvPrices(f.bytes);
+        ADD_FAILURE() << "read";
+      } catch (const CsvError& e) {
+        EXPECT_EQ(std::string(e.what()), f.refusal);
+      }
+      continue;
+    }
+    const CsvPrices p = ReadCsvPrices(f.bytes);
+    EXPECT_EQ(p.hasTickers, f.manyStocks);
+    EXPECT_EQ(p.skippedRows, f.skipped);
+    EXPECT_EQ(p.eventRows, f.events);
+    const std::vector<DailyClose>* chps = ClosesOf(p, "chps", true);
+    ASSERT_NE(chps, nullptr);
+    EXPECT_EQ(Flat(*chps), Flat(testing::kChpsCloses));
+    if (f.manyStocks) {
+      ASSERT_NE(ClosesOf(p, "IBM", false), nullptr);
+      EXPECT_EQ(Flat(*ClosesOf(p, "IBM", false)), Flat(testing::kIbmCloses));
+      EXPECT_EQ(ClosesOf(p, "ACME", false), nullptr);
+    }
+  }
+}
+
+TEST(CsvPriceFile, TheWideLayoutsInDetail) {
+  // A header-less line whose thousands comma outnumbers its tabs.
+  const CsvPrices tabs = ReadCsvPrices("2026-12-04\t1,009.50\n2026-12-11\t9.50\n");
+  EXPECT_EQ(tabs.separator, '\t');
+  EXPECT_EQ(Flat(tabs.closes.at("")), (Closes{{20261204, 1009.5f}, {20261211, 9.5f}}));
+  // Day-first dates in the header of a row per stock, decided as a column
+  // of dates is: only day first reads 25/11.
+  const CsvPrices dayFirst = ReadCsvPrices("Ticker;02/12/2026;25/11/2026\nCHPS;2,5;2\n");
+  EXPECT_EQ(dayFirst.dateForm, DateForm::DayFirst);
+  EXPECT_EQ(Flat(dayFirst.closes.at("CHPS")), (Closes{{20261125, 2.0f}, {20261202, 2.5f}}));
+  // Header dates in two forms: the line of the header.
+  try {
+    ReadCsvPrices("\nTicker,2026-12-11,12/18/2026\nCHPS,1,2\n");
+    ADD_FAILURE() << "read";
+  } catch (const CsvError& e) {
+    EXPECT_EQ(std::string(e.what()), "date not readable in line 2");
+  }
+  // A column per ticker: an event row is skipped before its short row is
+  // refused; a cell dated ahead of today is skipped; a row too short is
+  // refused with its line.
+  const testing::FixedToday today("2026-12-20");
+  const CsvPrices events =
+      ReadCsvPrices("Date,A,B\n2026-12-11,1,2\n2026-12-14,0.50 Dividend\n2026-12-31,3,4\n");
+  EXPECT_EQ(Flat(events.closes.at("A")), (Closes{{20261211, 1.0f}}));
+  EXPECT_EQ(events.skippedRows, 3);
+  EXPECT_EQ(events.eventRows, 1);
+  EXPECT_THROW(ReadCsvPrices("Date,A,B\n2026-12-11,1\n"), CsvError);
+  // One name of a day bar alone is a ticker's column.
+  const CsvPrices low = ReadCsvPrices("Date,LOW,AAPL\n2026-12-11,1,2\n");
+  EXPECT_EQ(Flat(low.closes.at("LOW")), (Closes{{20261211, 1.0f}}));
 }
 
 TEST(CsvPriceFile, EachDateForm) {

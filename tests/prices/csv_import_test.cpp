@@ -14,7 +14,9 @@
 #include "base/failure.h"
 #include "prices/price_import.h"
 #include "session/list_load_save.h"
+#include "support/fixed_today.h"
 #include "support/load_back.h"
+#include "support/price_layouts.h"
 #include "support/screen_picture.h"
 #include "support/session.h"
 
@@ -70,6 +72,14 @@ void WriteIn(Session& s, const std::string& name, const std::string& bytes) {
 
 std::string Cells(const ScreenModel& screen, int r, int c, int n) {
   return screen.RowText(r).substr(c - 1, n);
+}
+
+// A row's text without the blanks around it.
+std::string Trimmed(const ScreenModel& screen, int r) {
+  const std::string row = screen.RowText(r);
+  const std::size_t first = row.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return row.substr(first, row.find_last_not_of(' ') - first + 1);
 }
 
 // December 2026: the weeks end on Friday 4, 11 and 18; Friday 18 is a
@@ -157,7 +167,7 @@ TEST(CsvImport, TheDrivePromptTakesAFolderOfThisSystem) {
   }
 }
 
-TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
+TEST(CsvImport, AFileItCannotReadShowsDataErrorWithTheFileLineAndReason) {
   Session s;
   s.backend.keepPauseScreens = true;
   LoadList(s, {261204, 261211});
@@ -167,7 +177,9 @@ TEST(CsvImport, AFileItCannotReadShowsDataErrorWithItsLine) {
   ASSERT_EQ(s.backend.pauses, (std::vector<int>{200, 1000, 1000}));
   const ScreenModel& notice = s.backend.pauseScreens[1];
   EXPECT_EQ(Cells(notice, 18, 31, 21), "    DATA ERROR       ");
-  EXPECT_EQ(Cells(notice, 19, 31, 13), "    IN LINE 3");
+  // Below it, what `tarvex import` lists for the file, in the middle of the row.
+  EXPECT_EQ(Trimmed(notice, 19), "CHPS.CSV: file not read: more fields than the header in line 3");
+  EXPECT_EQ(Cells(notice, 19, 10, 8), "CHPS.CSV");
   EXPECT_EQ(Cells(s.backend.pauseScreens[2], 18, 28, 30), "     INPUT COMPLETE           ");
   // Nothing of the file went in; the visit still saves.
   EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
@@ -182,14 +194,20 @@ TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
     const char* what;
     const char* file;
     const char* bytes;  // null for the special files
-    const char* line;   // row 19 from column 31
+    const char* says;   // row 19
   };
   const Case cases[] = {
       {"a .DAT price beyond 999,999.99", "CHPS.DAT", "261204 1 2 3 5\r\n261211 1 2 3 1E30\r\n",
-       "    IN LINE 2"},
-      {"a .DAT over 64 MB", "CHPS.DAT", nullptr, "             "},
-      {"a .CSV over 64 MB", "CHPS.CSV", nullptr, "             "},
-      {"a .CSV that is a pipe", "CHPS.CSV", nullptr, "             "},
+       "CHPS.DAT: file not read: price out of range in line 2"},
+      {"a .DAT over 64 MB", "CHPS.DAT", nullptr,
+       "CHPS.DAT: file not read: File too large: over 64 MB"},
+      {"a .CSV over 64 MB", "CHPS.CSV", nullptr,
+       "CHPS.CSV: file not read: File too large: over 64 MB"},
+      {"a .CSV that is a pipe", "CHPS.CSV", nullptr,
+       "CHPS.CSV: file not read: Bad file name: not a regular file"},
+      {"a web page saved as the .DAT file", "CHPS.DAT",
+       "<!DOCTYPE html>\n<html>\n261204 1 2 3 5\n</html>\n",
+       "CHPS.DAT: file not read: not a price file: the file is a web page"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,11 +229,76 @@ TEST(CsvImport, PriceFilesRefusedAtOnceShowDataError) {
       if (Cells(screen, 18, 31, 21) == "    DATA ERROR       ") notice = &screen;
     }
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(Cells(*notice, 19, 31, 13), c.line);
+    EXPECT_EQ(Trimmed(*notice, 19), c.says);
   }
 }
 
-TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
+// Each layout of the reader's table as the stock's CHPS.CSV: its closes go
+// into the list's two periods, or DATA ERROR shows with the reader's
+// reason below it and nothing of the file goes in.
+TEST(CsvImport, TheLayoutsPeopleHave) {
+  const FixedToday today("2026-12-20");
+  for (const LayoutFixture& f : LayoutFixtures()) {
+    SCOPED_TRACE(f.what);
+    Session s;
+    s.backend.keepPauseScreens = true;
+    LoadList(s, {261211, 261218});
+    s.WriteFile("CHPS.CSV", f.bytes);
+    EXPECT_TRUE(Import(s, {ENTER, "1", ENTER, ENTER}));
+    if (f.refusal.empty()) {
+      EXPECT_EQ(s.backend.bells, 0);
+      EXPECT_EQ(s.rs->list.PriceTable[1][1], 9.5f);
+      EXPECT_EQ(s.rs->list.PriceTable[1][2], 10);
+      continue;
+    }
+    EXPECT_EQ(s.backend.bells, 1);
+    ASSERT_GE(s.backend.pauseScreens.size(), 2u);
+    const ScreenModel& notice = s.backend.pauseScreens[1];
+    EXPECT_EQ(Cells(notice, 18, 31, 21), "    DATA ERROR       ");
+    EXPECT_EQ(Trimmed(notice, 19), "CHPS.CSV: file not read: " + f.refusal);
+    EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
+    EXPECT_EQ(s.rs->list.PriceTable[1][2], 102);
+  }
+}
+
+// A folder typed at the drive prompt starts where the program was started
+// (as `tarvex import --prices` does), not in the data folder; without a
+// path the files are the data folder's. A file not found is told below
+// DATA ERROR as the batch import tells it.
+TEST(CsvImport, AFolderAnswerStartsWhereTheProgramWasStarted) {
+  struct Case {
+    std::string answer;
+    const char* where;    // where CHPS.CSV lies: "start" or "data" folder
+    std::string problem;  // row 19 below DATA ERROR; empty: the file is read
+  };
+  const Case cases[] = {
+      {"prices", "start", ""},    {"C:PRICES\\", "start", ""},
+      {"./prices/", "start", ""}, {"", "data", ""},
+      {"C", "data", ""},          {"prices", "data", "no file CHPS.DAT or CHPS.CSV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer + " with the file in the " + c.where + " folder");
+    Session s;
+    s.backend.keepPauseScreens = true;
+    s.rs->startDir = s.dir / "started";
+    LoadList(s, {261204});
+    const std::string top = std::string(c.where) == "start" ? "started/" : "";
+    WriteIn(s, top + (c.answer.empty() || c.answer == "C" ? "" : "prices/") + "CHPS.CSV",
+            kDecember);
+    EXPECT_TRUE(Import(s, {c.answer, ENTER, "1", ENTER, ENTER}));
+    if (c.problem.empty()) {
+      EXPECT_EQ(s.rs->list.PriceTable[1][1], 10.5f);
+      EXPECT_EQ(s.backend.bells, 0);
+      continue;
+    }
+    EXPECT_EQ(s.rs->list.PriceTable[1][1], 101);
+    ASSERT_GE(s.backend.pauseScreens.size(), 1u);
+    EXPECT_EQ(Trimmed(s.backend.pauseScreens[0], 19), c.problem);
+    EXPECT_EQ(Cells(s.backend.pauseScreens[0], 18, 31, 21), "    DATA ERROR       ");
+  }
+}
+
+TEST(CsvImport, AFolderInPlaceOfTheFileIsADataError) {
   Session s;
   s.backend.keepPauseScreens = true;
   LoadList(s, {261204});
@@ -226,7 +309,7 @@ TEST(CsvImport, AFolderInPlaceOfTheFileIsADataErrorWithoutALine) {
   EXPECT_EQ(Cells(s.backend.pauseScreens[1], 18, 31, 21), "    DATA ERROR       ");
   EXPECT_TRUE(ScreenShows(s.backend.pauseScreens[1], 18, 19, R"(
                                   DATA ERROR
-
+           IBM.CSV: file not read: Bad file name: not a regular file
 )"));
   EXPECT_EQ(s.rs->list.PriceTable[2][1], 201);
 }
