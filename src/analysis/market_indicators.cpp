@@ -107,6 +107,7 @@ void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
 
   const IndicatorScores scores = ScoreMarketFigures(f, rs.list.IndicatorState, rs.IndexMoveScore);
   AppendReading(rs.list, scores.Sum());
+  rs.ArchiveChanges.MarkReading();
 
   ShowBullBearChart(rs);
   SaveList(rs);

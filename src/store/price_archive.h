@@ -31,9 +31,6 @@ constexpr int kArchiveSchemaVersion = 1;
 // The archive in the data folder `dir`.
 std::filesystem::path ArchivePath(const std::filesystem::path& dir);
 
-// The archive's key of a stock name: its ticker (TickerOf), else the name.
-std::string ArchiveStockKey(std::string_view name);
-
 // The archive cannot be read or written: missing, not an SQLite database,
 // of a newer schema, damaged, locked. what() says which in a few words
 // ("no archive", "not an SQLite database", "made by a newer TARVEX (schema
@@ -54,10 +51,10 @@ struct ArchivedWeek {
 
 // A stock the archive holds weeks of.
 struct ArchivedStock {
-  std::string stock;  // its key (ArchiveStockKey)
-  std::string name;   // the name of its newest week
-  int list = 1;       // the list of its newest week
-  int weeks = 0;      // how many weeks are archived
+  std::string stock;          // its key (ArchiveStockKey)
+  std::string name;           // the name of its newest week
+  int list = 1;               // the list of its newest week
+  int weeks = 0;              // how many weeks are archived
   std::int32_t firstDay = 0;  // YYYYMMDD of its oldest week
   std::int32_t lastDay = 0;   // and of its newest
 };

@@ -12,6 +12,8 @@
 
 namespace tarvex {
 
+struct StockList;
+
 // typed: entered by hand; imported: the screen program's import of price
 // files; batch: `tarvex import`; corrected: the edit of a period's prices;
 // split: adjusted for a split; list: taken from a list file whose prices'
@@ -23,6 +25,9 @@ enum class PriceSource { kTyped, kImported, kBatch, kCorrected, kSplit, kList };
 std::string_view SourceName(PriceSource source);
 // The source of a name SourceName gives; no value for any other text.
 std::optional<PriceSource> SourceNamed(std::string_view name);
+
+// The archive's key of a stock name: its ticker (TickerOf), else the name.
+std::string ArchiveStockKey(std::string_view name);
 
 // A split of a stock: its prices were multiplied by b and divided by a.
 struct SplitRecord {
@@ -45,6 +50,8 @@ class PriceChanges {
   void Mark(std::string_view name, float date, PriceSource source);
   // The stock named `name` was split a for b.
   void MarkSplit(std::string_view name, float a, float b);
+  // Every dated price of `slot` in `sl` came from `source`.
+  void MarkSlot(const StockList& sl, int slot, PriceSource source);
   // A new indicator reading was added to list 1.
   void MarkReading() { newReading_ = true; }
 
