@@ -34,6 +34,8 @@ void AddBackupsCommand(CLI::App& app, CommandRun& chosen);
 void AddRestoreCommand(CLI::App& app, CommandRun& chosen);
 void AddBacktestCommand(CLI::App& app, CommandRun& chosen);
 void AddScanCommand(CLI::App& app, CommandRun& chosen);
+void AddHistoryCommand(CLI::App& app, CommandRun& chosen);
+void AddArchiveCommand(CLI::App& app, CommandRun& chosen);
 
 // Shared by the commands: the list `list` (1..3) read from the data folder,
 // with the constant tables filled. Throws RunFailure naming the file.

@@ -1,6 +1,6 @@
 // PriceArchiveReader: the archive's weeks, stocks and readings as they are.
-#include "store/archive_db.h"
 #include "store/archive_dates.h"
+#include "store/archive_db.h"
 #include "store/price_archive.h"
 
 namespace tarvex {

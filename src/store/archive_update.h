@@ -44,7 +44,9 @@ void WriteSavedList(ArchiveDb& db, const ListForArchive& l, const PriceChanges& 
 void MergeListFile(ArchiveDb& db, const ListForArchive& l);
 
 // Merges the list files and backups of `dir` into the archive, oldest
-// first; returns how many files were read.
-int MergeFolder(ArchiveDb& db, const std::filesystem::path& dir);
+// first, leaving out the list files of the lists `saving` (a save writes
+// them next, with their sources); returns how many files were read.
+int MergeFolder(ArchiveDb& db, const std::filesystem::path& dir,
+                const std::vector<int>& saving = {});
 
 }  // namespace tarvex

@@ -148,7 +148,8 @@ void WriteSavedList(ArchiveDb& db, const ListForArchive& l, const PriceChanges& 
     while (inSpan.Step()) held[inSpan.Text(0)] = {inSpan.Real(1), inSpan.Text(2)};
     std::map<std::string, float> dates;  // the list's dates, with the stock's price there
     for (int p = 1; p <= periods; ++p) {
-      if (IsRealDate(sl.PeriodDates[p])) dates[ArchiveDate(sl.PeriodDates[p])] = sl.PriceTable[s][p];
+      if (IsRealDate(sl.PeriodDates[p]))
+        dates[ArchiveDate(sl.PeriodDates[p])] = sl.PriceTable[s][p];
     }
     for (const auto& [date, old] : held) {
       if (!dates.count(date)) drop.Bind(1, stock).Bind(2, date).Run();
@@ -198,7 +199,7 @@ void MergeListFile(ArchiveDb& db, const ListForArchive& l) {
   if (l.list == 1) WriteNewestReading(db, sl);
 }
 
-int MergeFolder(ArchiveDb& db, const std::filesystem::path& dir) {
+int MergeFolder(ArchiveDb& db, const std::filesystem::path& dir, const std::vector<int>& saving) {
   struct Found {
     std::filesystem::file_time_type time;
     std::filesystem::path path;
@@ -228,6 +229,7 @@ int MergeFolder(ArchiveDb& db, const std::filesystem::path& dir) {
     }
   }
   for (int n = 1; n <= 3; ++n) {
+    if (std::find(saving.begin(), saving.end(), n) != saving.end()) continue;
     if (const std::optional<ListForArchive> l = ReadListForArchive(dir / ListFileName(n), n)) {
       MergeListFile(db, *l);
       NoteArchivedList(db, *l);
@@ -243,7 +245,11 @@ std::optional<std::string> ArchiveSavedLists(const std::filesystem::path& dir,
     ArchiveDb db(ArchivePath(dir), ArchiveDb::Mode::kWrite);
     db.Begin();
     // A new archive first takes what the lists and backups still hold.
-    if (db.Fresh()) MergeFolder(db, dir);
+    if (db.Fresh()) {
+      std::vector<int> saving;
+      for (const SavedList& s : saved) saving.push_back(s.list);
+      MergeFolder(db, dir, saving);
+    }
     const PriceChanges none;
     auto savedEntry = [&saved](int list) -> const SavedList* {
       for (const SavedList& s : saved) {
@@ -262,7 +268,8 @@ std::optional<std::string> ArchiveSavedLists(const std::filesystem::path& dir,
       NoteArchivedList(db, *l);
     }
     for (const SavedList& s : saved) {
-      const std::optional<ListForArchive> l = ReadListForArchive(dir / ListFileName(s.list), s.list);
+      const std::optional<ListForArchive> l =
+          ReadListForArchive(dir / ListFileName(s.list), s.list);
       if (!l) continue;
       const PriceChanges& changes = s.changes ? *s.changes : none;
       std::vector<bool> done(changes.Splits().size(), false);
