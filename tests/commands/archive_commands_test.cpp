@@ -97,8 +97,9 @@ TEST(HistoryCommand, RefusesWhatItCannotWrite) {
   const CommandRunResult none = Tarvex(empty, {"history"});
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.out, "");
-  EXPECT_NE(none.err.find("tarvex.db: no archive (a list save or tarvex archive --rebuild makes it)"),
-            std::string::npos)
+  EXPECT_NE(
+      none.err.find("tarvex.db: no archive (a list save or tarvex archive --rebuild makes it)"),
+      std::string::npos)
       << none.err;
 
   Session s;

@@ -40,8 +40,16 @@ std::string PriceTyped(int stock, int week) {
 // first entry of a run goes through the market figures (0: none) and the
 // chart; the list is saved after it.
 std::vector<std::string> TypeWeek(int week, bool first) {
-  std::vector<std::string> keys = {"2",  "1",   ENTER, DateTyped(week), ENTER, ENTER,
-                                   PriceTyped(1, week), ENTER, PriceTyped(2, week), ENTER};
+  std::vector<std::string> keys = {"2",
+                                   "1",
+                                   ENTER,
+                                   DateTyped(week),
+                                   ENTER,
+                                   ENTER,
+                                   PriceTyped(1, week),
+                                   ENTER,
+                                   PriceTyped(2, week),
+                                   ENTER};
   if (first) keys.insert(keys.end(), {"0", ENTER, ENTER});
   return keys;
 }
@@ -53,7 +61,8 @@ std::string ListOf(int first, int last) {
 }
 
 // A session in a folder holding list 1 and the archive of `from`.
-std::unique_ptr<Session> SessionAfter(const Session& from, PauseScreens kept = PauseScreens::kDrop) {
+std::unique_ptr<Session> SessionAfter(const Session& from,
+                                      PauseScreens kept = PauseScreens::kDrop) {
   auto s = std::make_unique<Session>(kept);
   s->WriteFile("DATA1.LIS", from.ReadFile("DATA1.LIS"));
   fs::copy_file(ArchivePath(from.dir), ArchivePath(s->dir));
