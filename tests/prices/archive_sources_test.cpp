@@ -149,6 +149,23 @@ TEST(ArchiveFromTheScreens, AnImportedStocksChangedPricesAreArchivedAsImported) 
   for (const ArchivedWeek& w : WeeksOf(s.dir, "IBM")) EXPECT_EQ(w.source, P::kList);
 }
 
+TEST(ArchiveFromTheScreens, TheWeeksReadingIsArchivedWithItsDate) {
+  Session s;
+  s.WriteFile("DATA1.LIS", ListOf(1, 3));
+  // The week's figures: 7 points, kept as the top reading 5.
+  std::vector<std::string> keys = TypeWeek(4, false);
+  keys.insert(keys.end(), {"5000", ENTER, "1.31", ENTER, "16", ENTER, "8", ENTER, "6", ENTER, "5.5",
+                           ENTER, "7.6", ENTER, ENTER});
+  s.Keys({"1"});
+  s.Keys(keys);
+  s.Run();
+  ASSERT_TRUE(s.InMainMenu()) << s.Dump();
+  const std::vector<ArchivedReading> readings = PriceArchiveReader(s.dir).Readings();
+  ASSERT_EQ(readings.size(), 1u);
+  EXPECT_EQ(readings[0].day, WeekDayNumber(4));
+  EXPECT_EQ(readings[0].reading, 5);
+}
+
 struct Unwritable {
   const char* what;
   bool damaged;  // tarvex.db is not a database; else the disk is full
