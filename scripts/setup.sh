@@ -6,10 +6,11 @@
 set -eu
 
 # CLI11 parses the command line, cairo draws the PDF pages and charts in
-# the DejaVu fonts; pdftotext and pdfinfo (poppler-utils) read the PDFs
-# back in the tests; clang-format checks the layout of the sources.
+# the DejaVu fonts, SQLite keeps the archive of weekly prices; pdftotext
+# and pdfinfo (poppler-utils) read the PDFs back in the tests; clang-format
+# checks the layout of the sources.
 PACKAGES="g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev googletest tmux python3
-  libcli11-dev libcairo2-dev fonts-dejavu-core poppler-utils clang-format"
+  libcli11-dev libcairo2-dev libsqlite3-dev fonts-dejavu-core poppler-utils clang-format"
 [ "${TARVEX_WITH_BENCH:-0}" = 1 ] && PACKAGES="$PACKAGES libbenchmark-dev"
 [ "${TARVEX_WITH_FUZZ:-0}" = 1 ] && PACKAGES="$PACKAGES clang libclang-rt-dev"
 

@@ -83,6 +83,7 @@ void UpdateMarketIndicators(RunState& rs, bool priceEntry) {
 
   // The scores and the history as `tarvex indicators` adds them.
   AddMarketReading(rs.list, f, rs.IndexMoveScore);
+  rs.ArchiveChanges.MarkReading();
 
   ShowBullBearChart(rs);
   SaveList(rs);

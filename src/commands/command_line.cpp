@@ -18,8 +18,9 @@ namespace {
 
 // Every command of the command line, in the order --help lists them.
 constexpr void (*kCommands[])(CLI::App&, CommandRun&) = {
-    AddImportCommand,  AddExportCommand,  AddPrintCommand,    AddChartCommand, AddUndoCommand,
-    AddBackupsCommand, AddRestoreCommand, AddBacktestCommand, AddScanCommand,  AddIndicatorsCommand,
+    AddImportCommand,  AddExportCommand,   AddHistoryCommand, AddPrintCommand,
+    AddChartCommand,   AddUndoCommand,     AddBackupsCommand, AddRestoreCommand,
+    AddArchiveCommand, AddBacktestCommand, AddScanCommand,    AddIndicatorsCommand,
 };
 
 constexpr const char* kUsageHint =
@@ -44,6 +45,7 @@ Files (in the data folder):
   DATA1.LIS DATA2.LIS DATA3.LIS   the three stock lists
   LPT1.PRN                        the printer spool; printouts are appended
   TARVEX.LCK                      held by the TARVEX using the folder (one at a time)
+  tarvex.db                       the archive of every week saved (SQLite)
   backups/                        the lists before the day's first save (DATAn-YYYY-MM-DD.LIS),
                                   before the last save (DATAn-last.LIS, for undo), damaged lists
 

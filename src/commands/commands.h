@@ -35,6 +35,8 @@ void AddRestoreCommand(CLI::App& app, CommandRun& chosen);
 void AddBacktestCommand(CLI::App& app, CommandRun& chosen);
 void AddScanCommand(CLI::App& app, CommandRun& chosen);
 void AddIndicatorsCommand(CLI::App& app, CommandRun& chosen);
+void AddHistoryCommand(CLI::App& app, CommandRun& chosen);
+void AddArchiveCommand(CLI::App& app, CommandRun& chosen);
 
 // Shared by the commands: the list `list` (1..3) read from the data folder,
 // with the constant tables filled. Throws RunFailure naming the file.

@@ -22,6 +22,7 @@
 #include "store/list_counts.h"
 #include "store/list_file.h"
 #include "store/list_save.h"
+#include "store/price_source.h"
 #include "store/stock_list.h"
 
 namespace tarvex {
@@ -207,13 +208,21 @@ int RunIndicators(const IndicatorOptions& o, const CommandContext& ctx) {
     // the first update of a run of the screen program.
     float indexMoveScore = 0;
     const IndicatorScores scores = AddMarketReading(sl, figures, indexMoveScore);
+    // The archive keeps the reading, dated by list 1's last period.
+    PriceChanges reading;
+    reading.MarkReading();
+    std::optional<std::string> archiveFailure;
     try {
-      SaveLists(ctx.dir, {{1, ListFileText(sl), seen}}, [](int) { return false; });
+      archiveFailure =
+          SaveLists(ctx.dir, {{1, ListFileText(sl), seen, &reading}}, [](int) { return false; });
     } catch (const ListChangedElsewhere& e) {
       throw Refused(listFile + " not saved: " + FailureReason(e));
     } catch (const RunFailure& e) {
       ctx.err << "tarvex indicators: " << listFile << " not saved: " << e.what() << "\n";
       return 1;
+    }
+    if (archiveFailure) {
+      ctx.err << "tarvex indicators: archive not updated: " << *archiveFailure << "\n";
     }
     PrintReading(ctx.out, sl, {o.given.begin(), o.given.end()}, taken, scores, week);
     return 0;

@@ -39,6 +39,9 @@ int RunRestore(const RestoreOptions& o, const CommandContext& ctx) {
     ctx.out << ListFileName(o.list) << " restored from " << file.string() << ": "
             << SummaryText(done.now) << "\n"
             << "tarvex undo --list " << o.list << " takes the restore back.\n";
+    if (done.archiveFailure) {
+      ctx.err << "tarvex restore: archive not updated: " << *done.archiveFailure << "\n";
+    }
     return 0;
   } catch (const FolderBusy& busy) {
     return FolderBusyRefusal(ctx, busy);

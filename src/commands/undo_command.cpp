@@ -21,6 +21,9 @@ int RunUndo(int list, double wait, const CommandContext& ctx) {
               << "\n";
     }
     if (done.size() > 1) ctx.out << "The lists were saved together; they are put back together.\n";
+    if (!done.empty() && done.front().archiveFailure) {
+      ctx.err << "tarvex undo: archive not updated: " << *done.front().archiveFailure << "\n";
+    }
     ctx.out << "tarvex undo again puts back what was undone.\n";
     return 0;
   } catch (const FolderBusy& busy) {

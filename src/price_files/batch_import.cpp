@@ -337,7 +337,12 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     try {
       // Saved as the program saves; a file that another program changed
       // while the import ran is not overwritten.
-      SaveLists(o.listFolder, {{o.list, ListFileText(sl), seen}}, [](int) { return false; });
+      const PriceChanges batch(PriceSource::kBatch);
+      if (const std::optional<std::string> failed =
+              SaveLists(o.listFolder, {{o.list, ListFileText(sl), seen, &batch}},
+                        [](int) { return false; })) {
+        err << "tarvex import: archive not updated: " << *failed << "\n";
+      }
     } catch (const RunFailure& e) {
       throw Refused(listFile + " not saved: " + FailureReason(e));
     }

@@ -58,6 +58,7 @@ void TypePrices(RunState& rs, int period) {
     const std::optional<float> price = TypedPrice(rs, answer, replyColumn);
     if (!price) continue;
     sl.PriceTable[i][period] = *price;
+    rs.ArchiveChanges.Mark(sl.StockNames[i], sl.PeriodDates[period], PriceSource::kTyped);
     ++i;
   }
 }

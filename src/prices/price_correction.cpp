@@ -144,10 +144,14 @@ bool AdjustForSplit(RunState& rs, int slot, int period) {
       continue;
     }
     rs.PricesChanged = true;
-    auto& prices = rs.list.PriceTable[slot];
+    StockList& sl = rs.list;
+    auto& prices = sl.PriceTable[slot];
     for (int p = period; p >= 1; --p) {
       prices[p] = Store(Divide(static_cast<double>(prices[p]) * f->b, f->a));
+      rs.ArchiveChanges.Mark(sl.StockNames[slot], sl.PeriodDates[p], PriceSource::kSplit);
     }
+    // The archived weeks before the list's first period are scaled alike.
+    rs.ArchiveChanges.MarkSplit(sl.StockNames[slot], f->a, f->b);
     return true;
   }
 }
@@ -180,6 +184,7 @@ bool CorrectPrice(RunState& rs, int slot, int period) {
   }
   rs.PricesChanged = true;
   sl.PriceTable[slot][period] = *price;
+  rs.ArchiveChanges.Mark(sl.StockNames[slot], sl.PeriodDates[period], PriceSource::kCorrected);
   return true;
 }
 

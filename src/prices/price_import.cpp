@@ -366,7 +366,16 @@ void RunStockSelection(RunState& rs, ImportScreenState& import, bool closeFirst)
       const std::optional<int> slot = SelectStock(rs);
       if (!slot) return;
       reading = true;
-      if (ReadStockFile(rs, import, *slot, file) == Visit::Ended) return;
+      Visit visit = Visit::GoesOn;
+      try {
+        visit = ReadStockFile(rs, import, *slot, file);
+      } catch (...) {
+        // What the file brought before it failed is saved too.
+        rs.ArchiveChanges.MarkSlot(rs.list, *slot, PriceSource::kImported);
+        throw;
+      }
+      rs.ArchiveChanges.MarkSlot(rs.list, *slot, PriceSource::kImported);
+      if (visit == Visit::Ended) return;
       close = true;
     } catch (const StockFileProblem& e) {
       ShowFileProblem(rs, file, e.what());

@@ -13,6 +13,7 @@
 #include "devices/printer.h"
 #include "store/analysis_results.h"
 #include "store/file_identity.h"
+#include "store/price_source.h"
 #include "store/stock_list.h"
 
 namespace tarvex {
@@ -45,6 +46,10 @@ struct RunState {
   // for the save's check that no other program changed it meanwhile; no
   // value: not looked at yet.
   std::array<std::optional<FileIdentity>, 4> ListFileSeen;
+
+  // Where the prices changed since the list was loaded came from, for the
+  // archive; emptied when the archive has taken them or a list is loaded.
+  PriceChanges ArchiveChanges;
 
   // The system command that each finished printout is handed to as well
   // (TARVEX_PRINTER); empty: the spool only.

@@ -76,6 +76,7 @@ void SaveThroughStore(RunState& rs, std::vector<ListToSave> lists, bool tell) {
   for (ListToSave& item : lists) {
     numbers.push_back(item.list);
     item.seen = rs.ListFileSeen[item.list];
+    item.changes = &rs.ArchiveChanges;
   }
   try {
     ListSave save(rs.dir, std::move(lists), [&rs](int list) { return AskOverwrite(rs, list); });
@@ -89,6 +90,12 @@ void SaveThroughStore(RunState& rs, std::vector<ListToSave> lists, bool tell) {
     ShowSavingStatus(rs.con);
     const std::vector<FileIdentity> saved = save.Commit();
     for (std::size_t i = 0; i < saved.size(); ++i) rs.ListFileSeen[numbers[i]] = saved[i];
+    if (save.ArchiveFailure()) {
+      // The list stands; the next save catches the archive up.
+      BottomRowNotice(rs, "ARCHIVE NOT UPDATED: " + UpperCase(*save.ArchiveFailure()));
+    } else {
+      rs.ArchiveChanges.Clear();
+    }
   } catch (const RunFailure& failure) {
     if (tell) SaveFailedNotice(rs, failure);
     throw;
@@ -135,6 +142,7 @@ bool ListFileMissing(const RunState& rs, int list) {
 
 void LoadList(RunState& rs) {
   ShowLoadingStatus(rs.con);
+  rs.ArchiveChanges.Clear();
   const std::filesystem::path path = rs.File(ListFileName(rs.list.CurrentList));
   const int list = ListNumber(rs.list.CurrentList);
   try {
@@ -156,6 +164,7 @@ void LoadListInRun(RunState& rs) {
   const int offset = WholeSlotOffset(sl);
   // Nothing of the list loaded before stays under this list's number.
   SetEmptyList(sl, offset);
+  rs.ArchiveChanges.Clear();
   const std::filesystem::path path = rs.File(ListFileName(sl.CurrentList));
   const int list = ListNumber(sl.CurrentList);
   // What the run found is what a later save of this list compares with.

@@ -12,6 +12,7 @@
 #include "devices/text_file.h"
 #include "store/list_backups.h"
 #include "store/list_file.h"
+#include "store/price_archive.h"
 #include "store/stock_list.h"
 
 namespace tarvex {
@@ -261,13 +262,19 @@ std::vector<FileIdentity> ListSave::Commit() {
   }
   std::vector<FileIdentity> saved;
   for (const Member& m : members_) saved.push_back(IdentityOf(m.target));
+  // The lists are in place: only now the archive, which reads them back.
+  std::vector<SavedList> archived;
+  for (const Member& m : members_) archived.push_back({m.item.list, m.item.changes});
+  archiveFailure_ = ArchiveSavedLists(dir_, archived);
   return saved;
 }
 
-std::vector<FileIdentity> SaveLists(const std::filesystem::path& dir, std::vector<ListToSave> lists,
-                                    const OverwriteQuestion& overwrite) {
+std::optional<std::string> SaveLists(const std::filesystem::path& dir,
+                                     std::vector<ListToSave> lists,
+                                     const OverwriteQuestion& overwrite) {
   ListSave save(dir, std::move(lists), overwrite);
-  return save.Commit();
+  save.Commit();
+  return save.ArchiveFailure();
 }
 
 namespace {

@@ -6,7 +6,9 @@
 //   not load as a list as backups/DATAn-damaged-YYYY-MM-DD-HHMMSS.LIS;
 // - keeps the file it replaces as backups/DATAn-last.LIS, which undo puts
 //   back (the lists of one save of several are undone together);
-// - writes the new files whole beside the old ones and renames them in.
+// - writes the new files whole beside the old ones and renames them in;
+// - then writes what the lists hold into the archive (store/price_archive.h),
+//   which never undoes the save: a failure there is returned.
 // No console: what happened is returned for the screens and the commands
 // to tell, and a save that does not happen throws RunFailure.
 #pragma once
@@ -20,6 +22,7 @@
 
 #include "base/failure.h"
 #include "store/file_identity.h"
+#include "store/price_source.h"
 
 namespace tarvex {
 
@@ -29,6 +32,8 @@ struct ListToSave {
   int list = 1;
   std::string bytes;
   std::optional<FileIdentity> seen;
+  // Where the changed prices came from, for the archive; none: not known.
+  const PriceChanges* changes = nullptr;
 };
 
 // A save refused because a list file changed since it was loaded and the
@@ -64,9 +69,13 @@ class ListSave {
 
   // Writes the new files and puts them in place (all or none), then the
   // copies of the replaced files become the DATAn-last.LIS that undo puts
-  // back. Returns the identity of each saved file, in the order given.
-  // A failure throws RunFailure and leaves every list file as it was.
+  // back, and the archive takes the lists. Returns the identity of each
+  // saved file, in the order given. A failure throws RunFailure and leaves
+  // every list file as it was.
   std::vector<FileIdentity> Commit();
+  // After Commit(): why the archive could not be written, if it could not
+  // (the lists are saved all the same; the next save catches it up).
+  const std::optional<std::string>& ArchiveFailure() const { return archiveFailure_; }
 
  private:
   struct Member {
@@ -83,13 +92,16 @@ class ListSave {
   std::vector<Member> members_;
   std::filesystem::path pendingGroup_;
   std::optional<std::string> backupFailure_;
+  std::optional<std::string> archiveFailure_;
   std::vector<std::pair<int, std::filesystem::path>> damaged_;
   bool done_ = false;
 };
 
-// Saves in one step (no notes wanted): ListSave then Commit.
-std::vector<FileIdentity> SaveLists(const std::filesystem::path& dir, std::vector<ListToSave> lists,
-                                    const OverwriteQuestion& overwrite);
+// Saves in one step (no notes wanted): ListSave then Commit. Returns why
+// the archive was not written, if it was not.
+std::optional<std::string> SaveLists(const std::filesystem::path& dir,
+                                     std::vector<ListToSave> lists,
+                                     const OverwriteQuestion& overwrite);
 
 // Finishes or removes what a save cut short left in the backups folder:
 // a copy kept aside becomes DATAn-last.LIS when its list file holds the new

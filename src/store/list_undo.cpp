@@ -140,9 +140,11 @@ std::vector<ListPutBack> UndoLastSave(const std::filesystem::path& dir, int list
     }
     items.push_back({m, std::move(*bytes), std::nullopt});
   }
-  SaveLists(dir, std::move(items), [](int) { return true; });
+  const std::optional<std::string> archiveFailure =
+      SaveLists(dir, std::move(items), [](int) { return true; });
   std::vector<ListPutBack> done;
-  for (const int m : lists) done.push_back({m, SummaryOfListFile(ListPath(dir, m), m)});
+  for (const int m : lists)
+    done.push_back({m, SummaryOfListFile(ListPath(dir, m), m), archiveFailure});
   return done;
 }
 
@@ -160,8 +162,9 @@ ListPutBack RestoreListFile(const std::filesystem::path& dir, int list,
     throw UndoRefused(file.string() + " is not a list that loads (" + summary.problem +
                       "); nothing changed");
   }
-  SaveLists(dir, {{list, std::move(*bytes), std::nullopt}}, [](int) { return true; });
-  return {list, SummaryOfListFile(ListPath(dir, list), list)};
+  const std::optional<std::string> archiveFailure =
+      SaveLists(dir, {{list, std::move(*bytes), std::nullopt}}, [](int) { return true; });
+  return {list, SummaryOfListFile(ListPath(dir, list), list), archiveFailure};
 }
 
 std::vector<BackupEntry> ListBackupFiles(const std::filesystem::path& dir,

@@ -34,7 +34,8 @@ std::string SummaryText(const ListSummary& summary);
 // One list put back by undo or restore.
 struct ListPutBack {
   int list = 1;
-  ListSummary now;  // what the list file holds now
+  ListSummary now;                            // what the list file holds now
+  std::optional<std::string> archiveFailure;  // why the archive was not written
 };
 
 // Puts back the list as it was before its last save (swapping the list

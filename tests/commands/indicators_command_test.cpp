@@ -10,6 +10,7 @@
 #include "advice/market_reading.h"
 #include "run/control_transfers.h"
 #include "session/list_load_save.h"
+#include "store/price_archive.h"
 #include "support/command_run.h"
 #include "support/sample_list.h"
 #include "support/session.h"
@@ -143,6 +144,11 @@ TEST(IndicatorsCommand, PrintsTheReadingAndItsRecommendation) {
             "Scores: index move 1, P/E 1, put/call 2, discount spread 2, prime spread 2\n"
             "Reading 5 (the scores add up to 8), 2 of 40 readings held\n"
             "INDICATORS ARE EXTREMELY BULLISH----GO TO 100% INVESTED\n");
+  // The archive keeps the new reading, dated by list 1's last period.
+  const std::vector<ArchivedReading> readings = PriceArchiveReader(s.dir).Readings();
+  ASSERT_FALSE(readings.empty());
+  EXPECT_EQ(readings.back().day, 20261218);
+  EXPECT_EQ(readings.back().reading, 5);
 }
 
 // What a prompt refuses the command refuses: exit status 2, each refused

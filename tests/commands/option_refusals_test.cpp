@@ -46,8 +46,8 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
       // The commands and the options there are.
       {{"frobnicate"},
        2,
-       "tarvex: frobnicate is no command; the commands are import, export, print, chart, undo, "
-       "backups, restore, backtest, scan and indicators"},
+       "tarvex: frobnicate is no command; the commands are import, export, history, print, chart, undo, "
+       "backups, restore, archive, backtest, scan and indicators"},
       {{"--frobnicate"},
        2,
        "tarvex: --frobnicate is no option of tarvex; tarvex takes the options --version, "
@@ -149,6 +149,13 @@ TEST(OptionRefusals, EachNamesTheValueAndWhatIsAllowed) {
        "tarvex: --action: STRONG BUY is no action; the actions are BUY, CONS A BUY, HOLD/WAIT, "
        "CONS A SELL and SELL (in any case, separated by commas)"},
       // Dates.
+      {{"history", "--list", "4"}, 2, "tarvex: --list: 4 is no list" + lists},
+      {{"history", "--format", "xml"},
+       2,
+       "tarvex: --format: xml is no format; the formats are csv and wide"},
+      {{"history", "--to", "12/32/2026"},
+       2,
+       "tarvex: --to: 12/32/2026 is not a date; give MM/DD/YYYY or YYYY-MM-DD"},
       {{"backtest", "--from", "13/45/2026"},
        2,
        "tarvex: --from: 13/45/2026 is not a date; give MM/DD/YYYY or YYYY-MM-DD"},

@@ -95,6 +95,8 @@ std::set<std::string> FilesIn(const std::filesystem::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     if (entry.path().filename() == "backups" && entry.is_directory()) continue;
+    // The archive beside the lists has tests of its own.
+    if (entry.path().filename() == "tarvex.db") continue;
     names.insert(entry.path().filename().string());
   }
   return names;
