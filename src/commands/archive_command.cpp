@@ -66,9 +66,8 @@ void AddArchiveCommand(CLI::App& app, CommandRun& chosen) {
                 "Make the archive, or add to it, from the list files and every file in backups/ "
                 "(nothing archived is removed)");
   AddWaitOption(*sub, o->wait);
-  sub->callback([o, &chosen] {
-    chosen = [o](const CommandContext& ctx) { return RunArchive(*o, ctx); };
-  });
+  sub->callback(
+      [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunArchive(*o, ctx); }; });
 }
 
 }  // namespace tarvex

@@ -102,8 +102,8 @@ void AddHistoryCommand(CLI::App& app, CommandRun& chosen) {
                                 "Only this stock: its name as the list holds it, e.g. "
                                 "ChipsTec-CHPS(O)")
                     ->type_name("NAME");
-  auto* ticker = sub->add_option("--ticker", o->ticker, "Only the stock of this ticker")
-                     ->type_name("TICKER");
+  auto* ticker =
+      sub->add_option("--ticker", o->ticker, "Only the stock of this ticker")->type_name("TICKER");
   stock->excludes(ticker);
   sub->add_option("--from", o->from, "Weeks from this date on (MM/DD/YYYY or YYYY-MM-DD)")
       ->type_name("DATE");
@@ -114,9 +114,8 @@ void AddHistoryCommand(CLI::App& app, CommandRun& chosen) {
       ->type_name("csv|wide");
   sub->add_option("-o,--output", o->output, "Write to FILE instead of standard output")
       ->type_name("FILE");
-  sub->callback([o, &chosen] {
-    chosen = [o](const CommandContext& ctx) { return RunHistory(*o, ctx); };
-  });
+  sub->callback(
+      [o, &chosen] { chosen = [o](const CommandContext& ctx) { return RunHistory(*o, ctx); }; });
 }
 
 }  // namespace tarvex

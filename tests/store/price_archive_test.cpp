@@ -339,9 +339,8 @@ TEST(PriceArchive, AFullDiskLeavesTheArchiveAsItWasAndTheNextSaveCatchesUp) {
   Session s;
   ASSERT_EQ(SaveForArchive(s.dir, WeeksList(1, 52)), std::nullopt);
   {
-    ScopedArchiveFaults full([](const char* call) {
-      return std::string(call) == "write" ? SQLITE_FULL : SQLITE_OK;
-    });
+    ScopedArchiveFaults full(
+        [](const char* call) { return std::string(call) == "write" ? SQLITE_FULL : SQLITE_OK; });
     EXPECT_EQ(SaveForArchive(s.dir, WeeksList(2, 53)),
               std::optional<std::string>("database or disk is full"));
   }

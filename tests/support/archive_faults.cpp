@@ -65,9 +65,25 @@ int ShmUnmap(sqlite3_file* f, int deleteFlag) {
 
 // Version 2: no memory-mapped reads, so every page goes through Read.
 const sqlite3_io_methods kMethods = {
-    2,        Close,       Read,   Write,   Truncate,   Sync,       FileSize,
-    Lock,     Unlock,      CheckReservedLock, FileControl, SectorSize, DeviceCharacteristics,
-    ShmMap,   ShmLock,     ShmBarrier, ShmUnmap, nullptr, nullptr,
+    2,
+    Close,
+    Read,
+    Write,
+    Truncate,
+    Sync,
+    FileSize,
+    Lock,
+    Unlock,
+    CheckReservedLock,
+    FileControl,
+    SectorSize,
+    DeviceCharacteristics,
+    ShmMap,
+    ShmLock,
+    ShmBarrier,
+    ShmUnmap,
+    nullptr,
+    nullptr,
 };
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

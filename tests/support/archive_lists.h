@@ -43,7 +43,7 @@ inline float WeekPrice(int stock, int week) {
 }
 
 inline const std::vector<std::string> kArchiveNames = {"ChipsTec-CHPS(O)", "IBM(N)",
-                                                        "Acme Tools-ACME(N)"};
+                                                       "Acme Tools-ACME(N)"};
 
 // The stocks `names` with weeks first..last (at most 52) priced.
 inline StockList WeeksList(int first, int last,
