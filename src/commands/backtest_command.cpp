@@ -227,7 +227,8 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
 void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<BacktestOptions>();
   CLI::App* sub = app.add_subcommand(
-      "backtest", "Test the buy/sell advice week by week on price files, beside buy-and-hold");
+      "backtest",
+      "Test the buy/sell advice week by week on price files or the archive, beside buy-and-hold");
   sub->add_option("--list", o->list,
                   "Test list 1, 2 or 3's stocks with their EPS ranks and timeliness")
       ->check(CLI::Range(1, 3).description(""))
