@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "base/conversions.h"
 #include "store/archive_dates.h"
 #include "store/archive_update.h"
 #include "store/date_window.h"
@@ -131,11 +134,11 @@ void WriteSavedList(ArchiveDb& db, const ListForArchive& l, const PriceChanges& 
   Statement put(db,
                 "INSERT OR REPLACE INTO weekly_price (stock, date, name, list, price, source)"
                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-  for (int s = 1; s <= stocks; ++s) {
+  // A list without a dated period has no weeks to write.
+  for (int s = 1; s <= stocks && !span.first.empty(); ++s) {
     const std::string& name = sl.StockNames[s];
     if (name.empty() || name == EmptySlotName) continue;
     const std::string stock = ArchiveStockKey(name);
-    if (span.first.empty()) continue;
     const std::vector<SplitRecord>& splits = changes.Splits();
     for (std::size_t k = 0; k < splits.size(); ++k) {
       if (splitsDone[k] || splits[k].stock != stock) continue;

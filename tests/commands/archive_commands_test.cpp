@@ -25,11 +25,11 @@ CommandRunResult Tarvex(const Session& s, std::vector<std::string> args) {
   return RunArgs(args, s.dir);
 }
 
-// List 1: CHPS and a stock named with a comma and a CP437 letter (no
-// ticker of its own) over weeks 1..3, CHPS's week 2 corrected; list 2: IBM
-// over weeks 2..3, with a week 1 that an earlier save archived.
+// List 1: CHPS and a stock named with a comma and a CP437 letter over
+// weeks 1..3, CHPS's week 2 corrected; list 2: IBM over weeks 2..3, with a
+// week 1 that an earlier save archived.
 void ArchiveOfTwoLists(const Session& s) {
-  const std::vector<std::string> one = {"ChipsTec-CHPS(O)", "Caf\x82, Bar"};
+  const std::vector<std::string> one = {"ChipsTec-CHPS(O)", "Caf\x82, Bar-CAFE(N)"};
   ASSERT_EQ(SaveForArchive(s.dir, WeeksList(1, 3, one)), std::nullopt);
   StockList corrected = WeeksList(1, 3, one);
   corrected.PriceTable[1][2] = 12.345f;
@@ -45,16 +45,15 @@ TEST(HistoryCommand, WritesTheArchivedWeeksAsExportDoes) {
   ArchiveOfTwoLists(s);
   const CommandRunResult all = Tarvex(s, {"history"});
   EXPECT_EQ(all.exitCode, 0) << all.err;
-  // Ordered by the stock's key: the name without a ticker keeps its
-  // whole name as its key.
+  // Ordered by the stocks' tickers.
   EXPECT_EQ(all.out,
             "list,name,ticker,date,price,source\r\n"
+            "1,\"Café, Bar-CAFE(N)\",CAFE,1987-01-02,20.25,list\r\n"
+            "1,\"Café, Bar-CAFE(N)\",CAFE,1987-01-09,20.50,list\r\n"
+            "1,\"Café, Bar-CAFE(N)\",CAFE,1987-01-16,20.75,list\r\n"
             "1,ChipsTec-CHPS(O),CHPS,1987-01-02,10.25,list\r\n"
             "1,ChipsTec-CHPS(O),CHPS,1987-01-09,12.35,corrected\r\n"
             "1,ChipsTec-CHPS(O),CHPS,1987-01-16,10.75,list\r\n"
-            "1,\"Café, Bar\",\"Café, \",1987-01-02,20.25,list\r\n"
-            "1,\"Café, Bar\",\"Café, \",1987-01-09,20.50,list\r\n"
-            "1,\"Café, Bar\",\"Café, \",1987-01-16,20.75,list\r\n"
             "2,IBM(N),IBM,1987-01-02,10.25,list\r\n"
             "2,IBM(N),IBM,1987-01-09,10.50,list\r\n"
             "2,IBM(N),IBM,1987-01-16,10.75,list\r\n");

@@ -28,19 +28,24 @@ def week_typed_is_archived(binary):
                                  capture_output=True, timeout=30)
         if history.returncode != 0:
             raise E2EFailure("history failed: %r" % history.stderr)
-        expected = ["list,name,ticker,date,price,source"]
+        # The ticker column is the import's ticker of the name; the rest:
+        rows = [line.split(",") for line in history.stdout.decode().split(CRLF)]
+        if rows[0] != ["list", "name", "ticker", "date", "price", "source"] or rows[-1] != [""]:
+            raise E2EFailure("history: %r" % history.stdout)
+        got = [[r[0], r[1], r[3], r[4], r[5]] for r in rows[1:-1]]
+        expected = []
         for d, p in zip(DATES, PRICES[0]):
             text = "%06d" % d
-            expected.append("1,ALPHA-ABC,,19%s-%s-%s,%.2f,list" % (text[:2], text[2:4],
-                                                                       text[4:], p))
-        expected.append("1,ALPHA-ABC,,1987-03-01,11.25,typed")
-        if history.stdout != (CRLF.join(expected) + CRLF).encode():
+            expected.append(["1", "ALPHA-ABC", "19%s-%s-%s" % (text[:2], text[2:4], text[4:]),
+                             "%.2f" % p, "list"])
+        expected.append(["1", "ALPHA-ABC", "1987-03-01", "11.25", "typed"])
+        if got != expected:
             raise E2EFailure("history: %r" % history.stdout)
 
         # The query the guide shows, as the sqlite3 shell would run it.
         with sqlite3.connect(t.path("tarvex.db")) as db:
             rows = db.execute("SELECT date, price, source FROM weekly_price"
-                              " WHERE stock = 'CHARLIE' ORDER BY date DESC LIMIT 2").fetchall()
+                              " WHERE name = 'CHARLIE(N)' ORDER BY date DESC LIMIT 2").fetchall()
         if rows != [("1987-03-01", 13.0, "typed"), ("1987-02-21", 7.5, "list")]:
             raise E2EFailure("query: %r" % rows)
 

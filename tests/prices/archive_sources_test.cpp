@@ -130,6 +130,42 @@ TEST(ArchiveFromTheScreens, ACorrectionAndASplitReplaceTheArchivedPrices) {
   }
 }
 
+TEST(ArchiveFromTheScreens, AnImportedStocksChangedPricesAreArchivedAsImported) {
+  Session s;
+  s.WriteFile("DATA1.LIS", ListOf(1, 3));
+  RebuildArchive(s.dir);
+  // CHPS's file changes weeks 2 and 3; week 1 closes as the list holds it.
+  s.WriteFile("CHPS.CSV", "Date,Close\n1987-01-02,10.25\n1987-01-09,20\n1987-01-16,21\n");
+  // Main menu 2, then 2: the drive (the data folder), stock 1, and ENTER
+  // at the selection saves.
+  s.Run({"1", "2", "2", ENTER, ENTER, "1", ENTER, ENTER});
+  ASSERT_TRUE(s.InMainMenu()) << s.Dump();
+  const std::vector<ArchivedWeek> chps = WeeksOf(s.dir, "CHPS");
+  ASSERT_EQ(chps.size(), 3u);
+  EXPECT_EQ(chps[1].price, 20);
+  using P = PriceSource;
+  EXPECT_EQ((std::vector<P>{chps[0].source, chps[1].source, chps[2].source}),
+            (std::vector<P>{P::kList, P::kImported, P::kImported}));
+  for (const ArchivedWeek& w : WeeksOf(s.dir, "IBM")) EXPECT_EQ(w.source, P::kList);
+}
+
+TEST(ArchiveFromTheScreens, TheWeeksReadingIsArchivedWithItsDate) {
+  Session s;
+  s.WriteFile("DATA1.LIS", ListOf(1, 3));
+  // The week's figures: 7 points, kept as the top reading 5.
+  std::vector<std::string> keys = TypeWeek(4, false);
+  keys.insert(keys.end(), {"5000", ENTER, "1.31", ENTER, "16", ENTER, "8", ENTER, "6", ENTER, "5.5",
+                           ENTER, "7.6", ENTER, ENTER});
+  s.Keys({"1"});
+  s.Keys(keys);
+  s.Run();
+  ASSERT_TRUE(s.InMainMenu()) << s.Dump();
+  const std::vector<ArchivedReading> readings = PriceArchiveReader(s.dir).Readings();
+  ASSERT_EQ(readings.size(), 1u);
+  EXPECT_EQ(readings[0].day, WeekDayNumber(4));
+  EXPECT_EQ(readings[0].reading, 5);
+}
+
 struct Unwritable {
   const char* what;
   bool damaged;  // tarvex.db is not a database; else the disk is full

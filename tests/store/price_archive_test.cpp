@@ -179,6 +179,30 @@ TEST(PriceArchive, ARenameKeepsTheHistoryWhenTheTickerStaysAndADeleteKeepsIt) {
   EXPECT_EQ(stocks.size(), 4u);
 }
 
+TEST(PriceArchive, AStockMovedToAnotherListKeepsItsWeeks) {
+  Session s;
+  for (int last = 52; last <= 54; ++last) {
+    ASSERT_EQ(SaveForArchive(s.dir, WeeksList(last - 51, last)), std::nullopt);
+  }
+  // The sort of all lists saves both lists as one: CHPS is in list 2 now.
+  StockList one = WeeksList(3, 54, {"IBM(N)", "Acme Tools-ACME(N)"});
+  one.CurrentList = 1;
+  StockList two = WeeksList(3, 54, {"ChipsTec-CHPS(O)"});
+  two.CurrentList = 2;
+  ASSERT_EQ(
+      SaveLists(s.dir, {{1, ListFileText(one), std::nullopt}, {2, ListFileText(two), std::nullopt}},
+                [](int) { return true; }),
+      std::nullopt);
+  const std::vector<ArchivedWeek> chps = WeeksOf(s.dir, "CHPS");
+  EXPECT_EQ(Prices(chps), Expected(1, 1, 54));
+  EXPECT_EQ(chps[1].list, 1);
+  EXPECT_EQ(chps[2].list, 2);
+  const PriceArchiveReader archive(s.dir);
+  ASSERT_EQ(archive.Stocks(2).size(), 1u);
+  EXPECT_EQ(archive.Stocks(2)[0].stock, "CHPS");
+  EXPECT_EQ(archive.Stocks(1).size(), 2u);
+}
+
 TEST(PriceArchive, EachWeekKeepsWhereItsPriceCameFromUntilThePriceChanges) {
   Session s;
   PriceChanges typed;
