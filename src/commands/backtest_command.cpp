@@ -1,5 +1,6 @@
 // tarvex backtest: the buy/sell advice tested week by week on the price
-// files of a list's stocks or of a whole folder, beside buy-and-hold.
+// files of a list's stocks or of a whole folder, or on the archived weeks
+// of the stocks, beside buy-and-hold.
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "backtest/backtest_report.h"
 #include "backtest/price_folder.h"
 #include "base/failure.h"
+#include "commands/archive_refusal.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
 #include "commands/option_checks.h"
@@ -18,6 +20,8 @@
 #include "price_files/stock_closes.h"
 #include "price_files/weekly_closes.h"
 #include "store/list_counts.h"
+#include "store/price_archive.h"
+#include "store/price_source.h"
 #include "store/stock_list.h"
 
 namespace tarvex {
@@ -27,6 +31,7 @@ namespace {
 struct BacktestOptions {
   std::optional<int> list;
   std::optional<std::filesystem::path> prices;
+  bool archive = false;
   std::optional<std::string> from;
   std::optional<std::string> to;
   std::optional<float> eps;
@@ -43,6 +48,14 @@ struct BacktestOptions {
 int NoFolder(const CommandContext& ctx, const std::filesystem::path& folder) {
   ctx.err << "tarvex backtest: no folder " << folder.string() << "\n";
   return 2;
+}
+
+// The archived weeks of a stock as the weekly closes a price file of the
+// same closes gives.
+std::vector<DailyClose> ArchivedCloses(const PriceArchiveReader& archive, const std::string& key) {
+  std::vector<DailyClose> closes;
+  for (const ArchivedWeek& w : archive.Weeks(key)) closes.push_back({w.day, w.price});
+  return closes;
 }
 
 int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
@@ -126,7 +139,36 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
 
   const std::filesystem::path folder = o.prices.value_or(ctx.dir);
   const CloseColumn close = o.adjusted ? CloseColumn::Adjusted : CloseColumn::Close;
-  if (o.list) {
+  if (o.archive) {
+    try {
+      const PriceArchiveReader archive(ctx.dir);
+      if (o.list) {
+        const int stocks = WholeStockCount(*sl);
+        for (int s = 1; s <= stocks; ++s) {
+          const std::string name = Utf8Text(sl->StockNames[s], ctx.glyphOf);
+          const std::string ticker = TickerOf(sl->StockNames[s]).value_or("");
+          const std::vector<DailyClose> closes =
+              ArchivedCloses(archive, ArchiveStockKey(sl->StockNames[s]));
+          if (closes.empty()) {
+            leaveOut(ticker.empty() ? name : ticker, "no archived weeks");
+            continue;
+          }
+          BacktestSettings mine = settings;
+          mine.epsRank = o.eps.value_or(sl->EpsRank[s]);
+          mine.timeliness = o.timeliness.value_or(sl->Timeliness[s]);
+          test(ticker.empty() ? name : ticker, closes, mine);
+        }
+      } else {
+        settings.epsRank = o.eps.value_or(70);
+        settings.timeliness = o.timeliness.value_or(3);
+        for (const ArchivedStock& stock : archive.Stocks()) {
+          test(Utf8Text(stock.stock, ctx.glyphOf), ArchivedCloses(archive, stock.stock), settings);
+        }
+      }
+    } catch (const ArchiveUnavailable& failure) {
+      throw RunFailure(ArchiveRefusal(ctx.dir, failure));
+    }
+  } else if (o.list) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) return NoFolder(ctx, folder);
     const int stocks = WholeStockCount(*sl);
@@ -169,7 +211,13 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
   }
   report.Write(ctx.out);
   if (readable == 0) {
-    ctx.err << "tarvex backtest: no readable price file in " << folder.string() << "\n";
+    if (o.archive) {
+      ctx.err << "tarvex backtest: the archive " << ArchivePath(ctx.dir).string()
+              << " holds no weeks of "
+              << (o.list ? "list " + std::to_string(*o.list) + "'s stocks" : "any stock") << "\n";
+    } else {
+      ctx.err << "tarvex backtest: no readable price file in " << folder.string() << "\n";
+    }
     return 2;
   }
   return report.LeftOut() > 0 ? 1 : 0;
@@ -180,14 +228,21 @@ int RunBacktest(const BacktestOptions& o, const CommandContext& ctx) {
 void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
   auto o = std::make_shared<BacktestOptions>();
   CLI::App* sub = app.add_subcommand(
-      "backtest", "Test the buy/sell advice week by week on price files, beside buy-and-hold");
+      "backtest",
+      "Test the buy/sell advice week by week on price files or the archive, beside buy-and-hold");
   sub->add_option("--list", o->list,
                   "Test list 1, 2 or 3's stocks with their EPS ranks and timeliness")
       ->check(ListNumberCheck())
       ->type_name("N");
-  sub->add_option("--prices", o->prices,
-                  "Folder of the price files (default: the data folder); alone, every file there")
-      ->type_name("FOLDER");
+  auto* prices =
+      sub->add_option(
+             "--prices", o->prices,
+             "Folder of the price files (default: the data folder); alone, every file there")
+          ->type_name("FOLDER");
+  auto* archive = sub->add_flag(
+      "--archive", o->archive,
+      "Test on the archived weeks (tarvex.db) of the list's stocks; alone, of every stock there");
+  archive->excludes(prices);
   sub->add_option("--from", o->from, "First week tested (the weeks before warm up)")
       ->check(DateCheck())
       ->type_name("DATE");
@@ -206,7 +261,8 @@ void AddBacktestCommand(CLI::App& app, CommandRun& chosen) {
                   "Cost of each buy and each sell, in percent (default 0)")
       ->check(NumberCheck(0, 100, "the cost is 0 to 100 percent"))
       ->type_name("PERCENT");
-  sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one");
+  sub->add_flag("--adjusted", o->adjusted, "Use the adjusted close where a CSV file has one")
+      ->excludes(archive);
   sub->add_option("--trace", o->trace, "Write every tested week as CSV to FILE")->type_name("FILE");
   sub->add_option("-o,--output", o->pdf,
                   "Write the report as PDF: a chart per stock, then the tables")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -50,6 +51,60 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, double align
 
 std::string Price(double p) { return CentsText(p); }
 
+// Days since 1970-01-01 of a calendar day YYYYMMDD.
+long DayNumber(std::int32_t day) {
+  using namespace std::chrono;
+  const year_month_day ymd{year{day / 10000}, month{static_cast<unsigned>(day / 100 % 100)},
+                           std::chrono::day{static_cast<unsigned>(day % 100)}};
+  return sys_days{ymd}.time_since_epoch().count();
+}
+
+double TextWidth(cairo_t* cr, const std::string& text) {
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, text.c_str(), &e);
+  return e.x_advance;
+}
+
+// Years along the bottom of a chart over time, from day `first` to `last`
+// (day numbers) of years y0..y1: a tick and a faint line at each New Year's
+// Day within the span; each year's label centred on its part of the span
+// where it fits, or, over more than twelve years, every 2nd, 5th, 10th ...
+// year's label at its tick.
+template <typename XOfDay>
+void DrawYears(cairo_t* cr, XOfDay xOfDay, int y0, int y1, long first, long last, double top,
+               double bottom) {
+  const int years = y1 - y0 + 1;
+  int every = 1;
+  for (const int step : {1, 2, 5, 10, 20, 50, 100}) {
+    every = step;
+    if (years / step <= 12) break;
+  }
+  cairo_set_line_width(cr, 1);
+  for (int y = y0 + 1; y <= y1; ++y) {
+    const long newYear = DayNumber(y * 10000 + 101);
+    if (newYear <= first || newYear > last) continue;
+    const double x = xOfDay(newYear);
+    cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+    cairo_move_to(cr, x, top);
+    cairo_line_to(cr, x, bottom);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, x, bottom);
+    cairo_line_to(cr, x, bottom + (y % every == 0 ? 8 : 5));
+    cairo_stroke(cr);
+    if (every > 1 && y % every == 0) Text(cr, x, bottom + 20, std::to_string(y), 0.5);
+  }
+  if (every > 1) return;
+  for (int y = y0; y <= y1; ++y) {
+    const double from = xOfDay(std::max(first, DayNumber(y * 10000 + 101)));
+    const double to = xOfDay(std::min(last, DayNumber((y + 1) * 10000 + 101)));
+    const std::string label = std::to_string(y);
+    if (to - from < TextWidth(cr, label) + 4) continue;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    Text(cr, (from + to) / 2, bottom + 20, label, 0.5);
+  }
+}
+
 void DrawChart(cairo_t* cr, const StockChart& c) {
   const double w = kChartWidth - kLeft - kRight;
   const double h = kChartHeight - kTop - kBottom;
@@ -88,7 +143,17 @@ void DrawChart(cairo_t* cr, const StockChart& c) {
   hi = std::ceil(hi / step) * step;
   auto yOf = [&](double v) { return kTop + h - (v - lo) / (hi - lo) * h; };
   const std::size_t n = c.prices.size();
+  // A chart over time places its prices by their days.
+  const bool overTime = n > 0 && c.days.size() == n;
+  const long firstDay = overTime ? DayNumber(c.days.front()) : 0;
+  const long lastDay = overTime ? DayNumber(c.days.back()) : 0;
+  auto xOfDay = [&](long day) {
+    return lastDay <= firstDay ? kLeft + w / 2
+                               : kLeft + w * static_cast<double>(day - firstDay) /
+                                             static_cast<double>(lastDay - firstDay);
+  };
   auto xOf = [&](std::size_t i) {
+    if (overTime) return xOfDay(DayNumber(c.days[i]));
     return n <= 1 ? kLeft + w / 2 : kLeft + w * static_cast<double>(i) / static_cast<double>(n - 1);
   };
 
@@ -102,9 +167,15 @@ void DrawChart(cairo_t* cr, const StockChart& c) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     Text(cr, kLeft - 6, yOf(v) + 4, Price(v), 1);
   }
-  // Dates: about eight labels, the first and the last among them.
+  // Years over a long span; else dates: about eight labels, the first and
+  // the last among them.
+  const bool years = overTime && lastDay - firstDay >= kYearAxisDays;
+  if (years) {
+    DrawYears(cr, xOfDay, c.days.front() / 10000, c.days.back() / 10000, firstDay, lastDay, kTop,
+              kTop + h);
+  }
   const std::size_t every = std::max<std::size_t>(1, (n + 7) / 8);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n && !years; ++i) {
     if (i % every != 0 && i != n - 1) continue;
     if (i != n - 1 && n - 1 - i < every) continue;
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -132,7 +203,8 @@ void DrawChart(cairo_t* cr, const StockChart& c) {
   if (c.buyLevel) level(*c.buyLevel, 0.0, 0.55, 0.0, "BUY");
   if (c.sellLevel) level(*c.sellLevel, 0.8, 0.0, 0.0, "SELL");
 
-  // The price line, broken where a period has no price.
+  // The price line, broken where a period has no price (or, over time,
+  // where weeks are missing).
   cairo_set_source_rgb(cr, 0.1, 0.25, 0.7);
   cairo_set_line_width(cr, 2);
   bool drawing = false;
@@ -140,6 +212,9 @@ void DrawChart(cairo_t* cr, const StockChart& c) {
     if (c.prices[i] == 0) {
       drawing = false;
       continue;
+    }
+    if (overTime && i > 0 && DayNumber(c.days[i]) - DayNumber(c.days[i - 1]) > kLongestGapDays) {
+      drawing = false;
     }
     if (drawing) {
       cairo_line_to(cr, xOf(i), yOf(c.prices[i]));

@@ -1,8 +1,11 @@
 // A stock's weekly prices as a line chart image (PNG, SVG or PDF): the
 // dates along the bottom, the price scale at the left, the line through
-// the priced periods, and the buy and sell levels as dashed lines.
+// the priced periods, and the buy and sell levels as dashed lines. A chart
+// over time (the archive's weeks) places its prices by date and, over two
+// years or more, marks the years along the bottom.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +17,9 @@ struct StockChart {
   std::string title;               // UTF-8
   std::vector<std::string> dates;  // a label per period, oldest first
   std::vector<double> prices;      // a price per period; 0 is none
+  // The calendar day (YYYYMMDD) of each price, ascending, for a chart over
+  // time; empty: the prices are placed evenly, a period each.
+  std::vector<std::int32_t> days;
   std::optional<double> buyLevel;
   std::optional<double> sellLevel;
 };
@@ -25,6 +31,10 @@ std::optional<ImageKind> ImageKindOf(const std::filesystem::path& path);
 
 constexpr int kChartWidth = 800;
 constexpr int kChartHeight = 500;
+// A chart over time marks years instead of dates from this span on.
+constexpr int kYearAxisDays = 730;
+// and breaks its line where two prices lie further apart than this.
+constexpr int kLongestGapDays = 35;
 
 // Writes the charts to `path`, one page each (PNG and SVG hold one chart),
 // as an OutputFile: a file that cannot be written throws FileFailure with
