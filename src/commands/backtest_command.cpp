@@ -18,6 +18,7 @@
 #include "price_files/weekly_closes.h"
 #include "store/list_counts.h"
 #include "store/stock_list.h"
+#include "store/typed_date.h"
 
 namespace tarvex {
 

@@ -145,8 +145,9 @@ void SaveFailedNotice(RunState& rs, const std::exception& failure) {
   BottomRowNotice(rs, "LIST NOT SAVED: " + FailureReason(failure));
 }
 
-std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn) {
-  const TypedDate typed = ReadTypedDate(rs.list, text);
+namespace {
+
+std::optional<float> ShowDateFault(RunState& rs, const TypedDate& typed, int replyColumn) {
   if (!typed.date) {
     if (typed.badFormat) {
       InvalidFormatNotice(rs, replyColumn);
@@ -155,6 +156,16 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyC
     }
   }
   return typed.date;
+}
+
+}  // namespace
+
+std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn) {
+  return ShowDateFault(rs, ReadTypedDate(rs.list, text), replyColumn);
+}
+
+std::optional<float> CheckFileDate(RunState& rs, const std::string& line, int replyColumn) {
+  return ShowDateFault(rs, ReadSlashedDate(rs.list, line), replyColumn);
 }
 
 std::optional<float> CheckNewDate(RunState& rs, const std::string& text, int replyColumn) {

@@ -53,11 +53,16 @@ void BottomRowNotice(RunState& rs, const std::string& text);
 // row 24 as BottomRowNotice shows it; nothing otherwise.
 void BadPriceNotice(RunState& rs);
 
-// Checks a date typed as MM/DD/YY or MM/DD/YYYY at `replyColumn`. Returns
-// it as the whole number YYMMDD, or no value after the invalid-format or
-// invalid-date notice. A four-digit year must lie within the date window (1986..2085);
-// a year of no digit, of three, or of five or more is an invalid date.
+// Checks a date typed at `replyColumn` in any of the typed forms
+// (store/typed_date.h: MM/DD/YY, MM/DD/YYYY, YYYY-MM-DD, ...). Returns it
+// as the whole number YYMMDD, or no value after the invalid-format or
+// invalid-date notice. The year must lie within the date window
+// (1986..2085).
 std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn);
+
+// CheckDate for the dated line of a .DAT price file: its month/day/year
+// form alone, whatever follows the year ignored.
+std::optional<float> CheckFileDate(RunState& rs, const std::string& line, int replyColumn);
 
 // CheckDate for the date of a new period or a corrected period date: a date
 // more than a week after today (store/date_window.h) gives no value after
