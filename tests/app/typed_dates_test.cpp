@@ -28,8 +28,8 @@ std::string DecemberList() {
   return SavedBytes(sl);
 }
 
-const std::vector<std::string> kFigures = {"4800", ENTER, "1", ENTER, "18", ENTER, "8",
-                                           ENTER,   "5.85", ENTER, "6", ENTER, "8", ENTER};
+const std::vector<std::string> kFigures = {"4800", ENTER,  "1",   ENTER, "18",  ENTER, "8",
+                                           ENTER,  "5.85", ENTER, "6",   ENTER, "8",   ENTER};
 
 // List 1, the price entry, the date, its confirmation and three prices;
 // then the week's figures and ENTER at the chart, which saves the list.
@@ -49,8 +49,10 @@ TEST(IsoDates, ANewPeriodTypedYearFirstIsTheMonthFirstOneByteForByte) {
     shown.WriteFile("DATA1.LIS", DecemberList());
     shown.Keys({"1", "2", "1", ENTER, typed, ENTER, ENTER});
     EXPECT_FALSE(shown.Run());
-    EXPECT_TRUE(ScreenShows(shown, 1, 3, R"(
-                        ENTERING NEW PRICES FOR )" + typed + R"(
+    EXPECT_TRUE(ScreenShows(shown, 1, 3,
+                            R"(
+                        ENTERING NEW PRICES FOR )" +
+                                typed + R"(
                       PRESS <ENTER> TO SKIP TO NEXT STOCK
                       ENTER <0> TO CORRECT PREVIOUS ENTRY
 )"));
