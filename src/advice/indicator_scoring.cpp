@@ -19,6 +19,14 @@ int HistorySubscript(double k) {
 
 }  // namespace
 
+std::optional<float> WholeIndexValue(double typed) {
+  // Checked before rounding: a value beyond every whole number fails it.
+  if (!(typed > -kMaxIndexValue - 1 && typed < kMaxIndexValue + 1)) return std::nullopt;
+  const int whole = RoundToWhole(typed);
+  if (whole < -kMaxIndexValue || whole > kMaxIndexValue) return std::nullopt;
+  return static_cast<float>(whole);
+}
+
 float PeRatioScore(float pe) {
   float score = 0;
   if (pe <= 16) score = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "store/stock_list.h"
 
@@ -16,6 +17,14 @@ constexpr int kPreviousSpread = 3;  // discount spread of the last update
 constexpr int kIndicatorCount = 4;  // number of readings held
 
 constexpr int kMaxReadings = 40;
+
+// The largest index value taken, either way: seven digits, which the list
+// file writes exactly (binary32 holds every whole number up to 2^24).
+constexpr int kMaxIndexValue = 9999999;
+
+// The index value of a typed figure: made whole, halves to even; no value
+// when it lies beyond kMaxIndexValue either way.
+std::optional<float> WholeIndexValue(double typed);
 
 // The figures of one update, as typed (the index already made whole).
 struct MarketFigures {

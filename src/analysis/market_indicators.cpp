@@ -1,10 +1,11 @@
 #include "analysis/market_indicators.h"
 
-#include <cmath>
+#include <optional>
 
 #include "advice/indicator_scoring.h"
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "console/answer_place.h"
 #include "run/control_transfers.h"
 #include "screens/menu_screen.h"
 #include "session/list_load_save.h"
@@ -20,20 +21,24 @@ constexpr int kAnswerColumn = 57;  // every prompt is 36 characters long
 constexpr const char* kIndexPrompt = "INVESTOR'S DAILY 6000 (FRI. CLOSE): ";
 
 // Asks at the prompt position until the answer is accepted. A refused
-// answer is asked for again at once; what was typed stays on the screen
-// and the new answer is typed over it.
+// answer is asked for again at once, without a word; what was typed is
+// erased first (the window's frame it ran over put back).
 template <typename Accept>
 float Ask(Console& con, const char* prompt, Accept accept) {
   for (;;) {
+    con.MoveCursor(kPromptRow, kAnswerColumn);
+    const AnswerPlace answer(con);
     con.MoveCursor(kPromptRow, kPromptColumn);
     const std::string line = con.ReadLine(prompt);
     float value = 0;
     if (accept(line, value)) return value;
+    answer.PutBack(con);
   }
 }
 
-// The index value is a 16-bit whole number; a figure that does not fit
-// (or fit any number at all) is refused like the other refused answers.
+// The index value: a whole number of up to seven digits (advice's
+// WholeIndexValue); a figure beyond them, or beyond every number, is
+// refused like the other refused answers.
 bool AcceptIndex(const std::string& line, float& value) {
   float typed = 0;
   try {
@@ -41,10 +46,9 @@ bool AcceptIndex(const std::string& line, float& value) {
   } catch (const RunFailure&) {
     return false;
   }
-  if (!(std::fabs(typed) < 1e6f)) return false;
-  const int whole = RoundToWhole(typed);
-  if (whole < -32768 || whole > 32767) return false;
-  value = static_cast<float>(whole);
+  const std::optional<float> whole = WholeIndexValue(typed);
+  if (!whole) return false;
+  value = *whole;
   return true;
 }
 

@@ -35,7 +35,7 @@ void AnswerPlace::PutBack(Console& con, bool withCursorRow) const {
       }
     }
   }
-  con.MoveCursor(std::max(first, 1), column_, true);
+  con.MoveCursor(std::max(first, 1), column_);
 }
 
 }  // namespace tarvex

@@ -19,7 +19,7 @@ class AnswerPlace {
   // cursor at the start of the row after the answer), and the cursor's own
   // row too when `withCursorRow` (a message written after the answer). Rows
   // that scrolled up since are followed; a row scrolled in from below gets
-  // blanks. Leaves the cursor at the place, shown.
+  // blanks. Leaves the cursor at the place.
   void PutBack(Console& con, bool withCursorRow = false) const;
 
   // The place's row now (after the rows scrolled since) and column.
