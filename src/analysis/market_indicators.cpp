@@ -32,7 +32,7 @@ float Ask(Console& con, const char* prompt, Accept accept) {
     const std::string line = con.ReadLine(prompt);
     float value = 0;
     if (accept(line, value)) return value;
-    answer.PutBack(con);
+    answer.PutBackAnswer(con, static_cast<int>(line.size()));
   }
 }
 

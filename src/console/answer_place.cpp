@@ -19,20 +19,36 @@ int AnswerPlace::Row(const Console& con) const {
   return row_ - static_cast<int>(con.Scrolls() - scrolls_);
 }
 
+void AnswerPlace::PutBackCell(Console& con, int shift, int r, int c) const {
+  Cell& cell = con.MutableScreen().At(r, c);
+  const int was = r > kScrollingRows ? r : r + shift;
+  if (was <= kScrollingRows || r > kScrollingRows) {
+    cell = before_.At(was, c);
+  } else {
+    cell.ch = ' ';  // a row scrolled in from below
+  }
+}
+
 void AnswerPlace::PutBack(Console& con, bool withCursorRow) const {
   const int shift = row_ > kScrollingRows ? 0 : static_cast<int>(con.Scrolls() - scrolls_);
   const int first = row_ - shift;
   const int last = withCursorRow ? con.CursorRow() : con.CursorRow() - 1;
-  ScreenModel& screen = con.MutableScreen();
   for (int r = std::max(first, 1); r <= last; ++r) {
-    const int from = r == first ? column_ : 1;
-    const int was = r > kScrollingRows ? r : r + shift;
-    for (int c = from; c <= kColumns; ++c) {
-      if (was <= kScrollingRows || r > kScrollingRows) {
-        screen.At(r, c) = before_.At(was, c);
-      } else {
-        screen.At(r, c).ch = ' ';
-      }
+    for (int c = r == first ? column_ : 1; c <= kColumns; ++c) PutBackCell(con, shift, r, c);
+  }
+  con.MoveCursor(std::max(first, 1), column_);
+}
+
+void AnswerPlace::PutBackAnswer(Console& con, int length) const {
+  const int shift = row_ > kScrollingRows ? 0 : static_cast<int>(con.Scrolls() - scrolls_);
+  const int first = row_ - shift;
+  int r = first;
+  int c = column_;
+  for (int k = 0; k < length && r <= kRows; ++k) {
+    if (r >= 1) PutBackCell(con, shift, r, c);
+    if (++c > kColumns) {
+      c = 1;
+      ++r;
     }
   }
   con.MoveCursor(std::max(first, 1), column_);

@@ -22,11 +22,20 @@ class AnswerPlace {
   // blanks. Leaves the cursor at the place.
   void PutBack(Console& con, bool withCursorRow = false) const;
 
+  // Puts back the `length` cells an answer echoed from the place took
+  // (wrapped at column 80 where the echo wrapped), following the rows
+  // scrolled up since, whatever was written after it. Leaves the cursor
+  // at the place.
+  void PutBackAnswer(Console& con, int length) const;
+
   // The place's row now (after the rows scrolled since) and column.
   int Row(const Console& con) const;
   int Column() const { return column_; }
 
  private:
+  // The cell of the screen now at (r, c) as it was at the place's time.
+  void PutBackCell(Console& con, int shift, int r, int c) const;
+
   ScreenModel before_;
   int row_;
   int column_;
