@@ -108,6 +108,16 @@ void BadSelectionNotice(RunState& rs, int replyColumn) {
   con.MoveCursor(std::nullopt, 1, true);
 }
 
+void BadSelectionNotice(RunState& rs, int replyColumn, const AnswerPlace& answer) {
+  Console& con = rs.con;
+  BadSelectionNotice(rs, replyColumn);
+  // The notice leaves the cursor on the answer's row.
+  const int row = con.CursorRow();
+  con.MoveCursor(row + 1, 1);
+  answer.PutBack(con);
+  con.MoveCursor(row, 1, true);
+}
+
 void DataErrorNotice(RunState& rs) {
   Console& con = rs.con;
   con.MoveCursor(18, 31);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "console/answer_place.h"
 #include "run/control_transfers.h"
 #include "run/run_state.h"
 
@@ -35,6 +36,9 @@ bool AskYesNo(RunState& rs);
 // "BAD SELECTION" (no beep) for a pause, then erased with 10 columns of the
 // reply; the cursor ends visible at column 1 of the reply row.
 void BadSelectionNotice(RunState& rs, int replyColumn);
+// The same for the answer typed at `answer`: the whole answer goes, however
+// long it was (a longer one kept its eleventh character on).
+void BadSelectionNotice(RunState& rs, int replyColumn, const AnswerPlace& answer);
 
 // "DATA ERROR" on row 18 with a beep and a pause; the caller goes on.
 void DataErrorNotice(RunState& rs);
