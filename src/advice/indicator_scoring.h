@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "store/stock_list.h"
 
@@ -25,6 +26,12 @@ constexpr int kMaxIndexValue = 9999999;
 // The index value of a typed figure: made whole, halves to even; no value
 // when it lies beyond kMaxIndexValue either way.
 std::optional<float> WholeIndexValue(double typed);
+
+// The index value of the text typed at its prompt: the number it begins
+// with (as any typed number is read), digits grouped in threes by commas
+// taken as one number (48,123 is 48123), made whole; no value when that is
+// beyond kMaxIndexValue or beyond every number.
+std::optional<float> ReadIndexValue(std::string_view text);
 
 // The figures of one update, as typed (the index already made whole).
 struct MarketFigures {

@@ -36,19 +36,13 @@ float Ask(Console& con, const char* prompt, Accept accept) {
   }
 }
 
-// The index value: a whole number of up to seven digits (advice's
-// WholeIndexValue); a figure beyond them, or beyond every number, is
-// refused like the other refused answers.
+// The index value: a whole number of up to seven digits, its digits
+// grouped by commas or not (advice's ReadIndexValue); a figure beyond them,
+// or beyond every number, is refused like the other refused answers.
 bool AcceptIndex(const std::string& line, float& value) {
-  float typed = 0;
-  try {
-    typed = TextToNumber(line);
-  } catch (const RunFailure&) {
-    return false;
-  }
-  const std::optional<float> whole = WholeIndexValue(typed);
-  if (!whole) return false;
-  value = *whole;
+  const std::optional<float> index = ReadIndexValue(line);
+  if (!index) return false;
+  value = *index;
   return true;
 }
 
