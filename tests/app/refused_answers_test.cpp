@@ -41,7 +41,7 @@ TEST(RefusedAnswers, AreErasedBeforeTheQuestionIsAskedAgain) {
        "TAX EXEMPT"},
       {"an EPS rank", {"9"}, "0.000098765432109", "987", "ENTER EPS FOR ALPHA-ABC:"},
       {"a timeliness number", {"9", ENTER}, "98765432109876", "987", "ENTER TIMELINESS:"},
-      {"a timeliness letter", {"9", ENTER}, "ZYXWVUTSRQPONML", "ZYX", "ENTER TIMELINESS:"},
+      {"a timeliness letter", {"9", ENTER}, "ZYXWVUTSRQPONMLKJ", "ZYX", "ENTER TIMELINESS:"},
       {"the stock to delete", {"1", "2", ENTER}, "98765432109876", "987", "STOCK # TO DELETE:"},
       {"the stock to delete, two fields", {"1", "2", ENTER}, "98,765", "98,", "STOCK # TO DELETE:"},
       {"the stock to edit", {"1", "3", ENTER}, "98765432109876", "987", "STOCK # TO EDIT:"},
@@ -109,7 +109,7 @@ TEST(RefusedAnswers, AreErasedBeforeTheQuestionIsAskedAgain) {
 // The list selection echoes the key typed; a refused one goes, also a key
 // without a character, which shows as two cells.
 TEST(RefusedAnswers, TheListSelectionErasesAKeyItRefuses) {
-  for (const std::string key : {"7", "x", "\x00\x3d"}) {
+  for (const std::string& key : {std::string("7"), std::string("x"), std::string("\x00\x3d", 2)}) {
     SCOPED_TRACE(static_cast<int>(key.back()));
     Session s;
     s.Keys({key});
