@@ -1,5 +1,7 @@
 #include "advice/indicator_scoring.h"
 
+#include <string>
+
 #include "base/conversions.h"
 #include "base/failure.h"
 
@@ -18,6 +20,58 @@ int HistorySubscript(double k) {
 }
 
 }  // namespace
+
+std::optional<float> WholeIndexValue(double typed) {
+  // Checked before rounding: a value beyond every whole number fails it.
+  if (!(typed > -kMaxIndexValue - 1 && typed < kMaxIndexValue + 1)) return std::nullopt;
+  const int whole = RoundToWhole(typed);
+  if (whole < -kMaxIndexValue || whole > kMaxIndexValue) return std::nullopt;
+  return static_cast<float>(whole);
+}
+
+namespace {
+
+// The text without the commas of digits grouped in threes (" 9,999,999.5"
+// -> " 9999999.5"); any other text as it is.
+std::string WithoutGrouping(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const auto digits = [&text](std::size_t from) {
+    std::size_t n = 0;
+    while (from + n < text.size() && text[from + n] >= '0' && text[from + n] <= '9') ++n;
+    return n;
+  };
+  const std::size_t lead = digits(i);
+  if (lead == 0 || lead > 3) return std::string(text);
+  std::string out(text.substr(0, i + lead));
+  std::size_t pos = i + lead;
+  bool grouped = false;
+  while (pos < text.size() && text[pos] == ',' && digits(pos + 1) == 3) {
+    out.append(text.substr(pos + 1, 3));
+    pos += 4;
+    grouped = true;
+  }
+  // The groups end the number's whole part: at the text's end, a point or
+  // a blank.
+  if (!grouped || (pos < text.size() && text[pos] != '.' && text[pos] != ' ')) {
+    return std::string(text);
+  }
+  out.append(text.substr(pos));
+  return out;
+}
+
+}  // namespace
+
+std::optional<float> ReadIndexValue(std::string_view text) {
+  float typed = 0;
+  try {
+    typed = TextToNumber(WithoutGrouping(text));
+  } catch (const RunFailure&) {
+    return std::nullopt;
+  }
+  return WholeIndexValue(typed);
+}
 
 float PeRatioScore(float pe) {
   float score = 0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "store/stock_list.h"
 
@@ -16,6 +18,20 @@ constexpr int kPreviousSpread = 3;  // discount spread of the last update
 constexpr int kIndicatorCount = 4;  // number of readings held
 
 constexpr int kMaxReadings = 40;
+
+// The largest index value taken, either way: seven digits, which the list
+// file writes exactly (binary32 holds every whole number up to 2^24).
+constexpr int kMaxIndexValue = 9999999;
+
+// The index value of a typed figure: made whole, halves to even; no value
+// when it lies beyond kMaxIndexValue either way.
+std::optional<float> WholeIndexValue(double typed);
+
+// The index value of the text typed at its prompt: the number it begins
+// with (as any typed number is read), digits grouped in threes by commas
+// taken as one number (48,123 is 48123), made whole; no value when that is
+// beyond kMaxIndexValue or beyond every number.
+std::optional<float> ReadIndexValue(std::string_view text);
 
 // The figures of one update, as typed (the index already made whole).
 struct MarketFigures {

@@ -22,16 +22,11 @@ const Recommendation kRecommendations[6] = {
 }  // namespace
 
 std::optional<float> AcceptIndexValue(std::string_view answer) {
-  float typed = 0;
   try {
-    typed = TextToNumber(answer);
+    return ReadIndexValue(answer);
   } catch (const RunFailure&) {
     return std::nullopt;
   }
-  if (!(std::fabs(typed) < 1e6f)) return std::nullopt;
-  const int whole = RoundToWhole(typed);
-  if (whole < kLeastIndexValue || whole > kMostIndexValue) return std::nullopt;
-  return static_cast<float>(whole);
 }
 
 std::optional<float> AcceptFigure(std::string_view answer, float least) {

@@ -14,8 +14,8 @@ namespace tarvex {
 
 // The index value is a whole number in this range (the answer rounded,
 // halves to even). 0 adds no reading: it asks for the chart only.
-constexpr int kLeastIndexValue = -32768;
-constexpr int kMostIndexValue = 32767;
+constexpr int kLeastIndexValue = -kMaxIndexValue;
+constexpr int kMostIndexValue = kMaxIndexValue;
 
 // The index value an answer gives, made whole; no value when it is refused
 // (out of range, or no number a float holds).

@@ -6,6 +6,7 @@
 #include "advice/market_reading.h"
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "console/answer_place.h"
 #include "run/control_transfers.h"
 #include "screens/menu_screen.h"
 #include "session/list_load_save.h"
@@ -21,14 +22,17 @@ constexpr int kAnswerColumn = 57;  // every prompt is 36 characters long
 constexpr const char* kIndexPrompt = "INVESTOR'S DAILY 6000 (FRI. CLOSE): ";
 
 // Asks at the prompt position until the answer is accepted. A refused
-// answer is asked for again at once; what was typed stays on the screen
-// and the new answer is typed over it.
+// answer is asked for again at once, without a word; what was typed is
+// erased first (the window's frame it ran over put back).
 template <typename Accept>
 float Ask(Console& con, const char* prompt, Accept accept) {
   for (;;) {
+    con.MoveCursor(kPromptRow, kAnswerColumn);
+    const AnswerPlace answer(con);
     con.MoveCursor(kPromptRow, kPromptColumn);
     const std::string line = con.ReadLine(prompt);
     if (const std::optional<float> value = accept(line)) return *value;
+    answer.PutBackAnswer(con, static_cast<int>(line.size()));
   }
 }
 

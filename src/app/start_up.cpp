@@ -63,11 +63,13 @@ void SelectStockList(RunState& rs) {
     const Key key = con.WaitKey();
     con.PrintText(key);
     if (key == kKeyEnter) return;
-    const int c = con.CursorColumn() - 1;
+    // A key without a character was echoed as two cells: both go.
+    const int echoed = Length(key);
+    const int c = con.CursorColumn() - echoed;
     const float value = TextToNumber(key);
     if (value < 1 || value > 3) {
       con.MoveCursor(std::nullopt, c, false);
-      con.PrintText(" ");
+      con.PrintText(Blanks(echoed));
       con.MoveCursor(std::nullopt, c, true);
       continue;
     }

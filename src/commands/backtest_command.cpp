@@ -23,6 +23,7 @@
 #include "store/price_archive.h"
 #include "store/price_source.h"
 #include "store/stock_list.h"
+#include "store/typed_date.h"
 
 namespace tarvex {
 

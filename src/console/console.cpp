@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "console/answer_place.h"
+
 namespace tarvex {
 
 namespace {
 constexpr std::size_t kMaxLine = 255;
-}
+// How long "?Redo from start" shows (a short notice's pause).
+constexpr int kRedoPause = 1000;
+}  // namespace
 
 Console::Console(Backend& backend) : backend_(backend) {}
 
@@ -44,6 +48,7 @@ void Console::Beep() {
 }
 
 void Console::ScrollUp() {
+  ++scrolls_;
   for (int r = 1; r < kScrollRows; ++r) screen_.cells[r - 1] = screen_.cells[r];
   for (Cell& c : screen_.cells[kScrollRows - 1]) {
     c = Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
@@ -305,6 +310,7 @@ std::string TakeField(const std::string& line, bool& more) {
 }  // namespace
 
 std::string Console::ReadField(std::string_view prompt, bool questionMark) {
+  const AnswerPlace place(*this);
   for (;;) {
     PrintText(prompt);
     if (questionMark) PrintText("? ");
@@ -312,8 +318,11 @@ std::string Console::ReadField(std::string_view prompt, bool questionMark) {
     bool more = false;
     std::string field = TakeField(line, more);
     if (!more) return field;
+    // The refused line does not stay: the message shows under it for a
+    // moment, then both go and the prompt is asked again in its place.
     PrintText("?Redo from start");
-    EndLine();
+    Pause(kRedoPause);
+    place.PutBack(*this, true);
   }
 }
 

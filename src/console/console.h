@@ -48,8 +48,10 @@ class Console : public PrintTarget {
   // Writes the prompt, reads one edited line of at most 255 characters with
   // echo; the cursor then goes to column 1 of the next line.
   std::string ReadLine(std::string_view prompt);
-  // Writes the prompt (and "? "), reads a line and takes one field from it;
-  // a line of more than one field answers "?Redo from start" and repeats.
+  // Writes the prompt (and "? "), reads a line and takes one field from it.
+  // A line of more than one field shows "?Redo from start" on the row below
+  // for a short pause; then it and the line are erased and the prompt is
+  // asked again where it was.
   std::string ReadField(std::string_view prompt, bool questionMark);
 
   // A pause of `counts` (3000 is the title pause). Event keys act during it.
@@ -85,6 +87,9 @@ class Console : public PrintTarget {
 
   const ScreenModel& Screen() const { return screen_; }
   ScreenModel& MutableScreen() { return screen_; }
+  // How often rows 1..24 have scrolled up since the console began: the rows
+  // of what was on the screen earlier are found again by the difference.
+  long Scrolls() const { return scrolls_; }
 
  private:
   void PutChar(unsigned char ch);
@@ -103,6 +108,7 @@ class Console : public PrintTarget {
 
   Backend& backend_;
   ScreenModel screen_;
+  long scrolls_ = 0;
   int fg_ = 7;
   int bg_ = 0;
   // Keys typed ahead. While the program reads or works they are taken from

@@ -2,6 +2,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "console/answer_place.h"
 #include "screens/menu_screen.h"
 #include "session/list_load_save.h"
 
@@ -48,13 +49,16 @@ void EnterEps(RunState& rs, int i) {
     con.PrintText(":");
     con.PrintNumber(sl.EpsRank[i]);
     con.PrintText("NEW: ");
+    const AnswerPlace answer(con);
     const std::string line = con.ReadLine("");
     if (line.empty()) return;
 
     const float before = sl.EpsRank[i];
     sl.EpsRank[i] = TextToNumber(line);
     if (sl.EpsRank[i] >= 1 && sl.EpsRank[i] <= 99) return;
-    // Not a number converts to 0 and is refused here too.
+    // Not a number converts to 0 and is refused here too. The answer goes
+    // also where it ran past the prompt's row of blanks (the window's frame).
+    answer.PutBackAnswer(con, static_cast<int>(line.size()));
     EnterAgain(con);
     sl.EpsRank[i] = before;
   }
@@ -75,6 +79,7 @@ void EnterTimeliness(RunState& rs, int i) {
     con.PrintText("ENTER TIMELINESS: ");
     con.PrintText(TimelinessLetter(sl, sl.Timeliness[i]));
     con.PrintText("  NEW: ");
+    const AnswerPlace answer(con);
     const std::string line = UpperCase(con.ReadLine(""));
     // Removes an "ENTER AGAIN" of this stock's EPS or timeliness.
     con.MoveCursor(kAgainRow, kAgainColumn);
@@ -82,8 +87,11 @@ void EnterTimeliness(RunState& rs, int i) {
     con.EndLine();
     if (line.empty()) return;
 
+    // A refused answer goes before the prompt comes again.
+    const int typed = static_cast<int>(line.size());
     if (TextToNumber(line) != 0) {
       // A number is no grade: a beep and the same prompt over the old one.
+      answer.PutBackAnswer(con, typed);
       con.Beep();
       clearRow = false;
       continue;
@@ -91,6 +99,7 @@ void EnterTimeliness(RunState& rs, int i) {
     const float before = sl.Timeliness[i];
     sl.Timeliness[i] = static_cast<float>(70 - CharCode(line));
     if (sl.Timeliness[i] >= 1 && sl.Timeliness[i] <= 5) return;
+    answer.PutBackAnswer(con, typed);
     EnterAgain(con);
     sl.Timeliness[i] = before;
     clearRow = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/conversions.h"
+#include "console/answer_place.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
 #include "screens/stock_overview.h"
@@ -66,6 +67,7 @@ std::optional<std::string> AddRefusal(const StockList& sl, const std::string& na
 struct StockNumberReply {
   std::string answer;
   int column = 1;  // where the answer begins
+  std::optional<AnswerPlace> place;
 };
 
 // The stock-number prompt of the delete and rename screens on `row`.
@@ -76,6 +78,7 @@ StockNumberReply AskStockNumber(RunState& rs, int row, int column, const char* p
   StockNumberReply reply;
   reply.column = con.CursorColumn() + 1;
   con.MoveCursor(std::nullopt, std::nullopt, true);
+  reply.place.emplace(con);
   reply.answer = con.ReadField(" ", false);
   return reply;
 }
@@ -119,7 +122,7 @@ std::optional<ChosenStock> ChooseStock(RunState& rs, int row, int column, const 
     }
     const float d = TextToNumber(reply.answer);
     if (d < 1 || d > rs.list.StockCount) {
-      BadSelectionNotice(rs, reply.column);
+      BadSelectionNotice(rs, reply.column, *reply.place);
       row = con.CursorRow();
       continue;
     }

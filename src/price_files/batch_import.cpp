@@ -18,6 +18,7 @@
 #include "store/list_file.h"
 #include "store/list_save.h"
 #include "store/place_period.h"
+#include "store/typed_date.h"
 
 namespace tarvex {
 

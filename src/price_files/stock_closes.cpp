@@ -9,16 +9,9 @@
 
 namespace tarvex {
 
-std::optional<CalendarDay> TypedCalendarDay(const std::string& text) {
-  for (DateForm form : {DateForm::MonthFirst, DateForm::Iso, DateForm::Compact}) {
-    if (const auto day = ParseDay(text, form)) return day;
-  }
-  return std::nullopt;
-}
-
 std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem::path& path) {
   PriceLineReader lines = PriceLineReader::Open(path);
-  PriceFile file(lines, [&sl](const std::string& line) { return ReadTypedDate(sl, line).date; });
+  PriceFile file(lines, [&sl](const std::string& line) { return ReadSlashedDate(sl, line).date; });
   file.FindFirstDataLine();
   file.AnalyseFormat();
   std::vector<DailyClose> closes;

@@ -1,5 +1,6 @@
-// A stock's daily closes read from its price file, and the dates the
-// commands take as typed: shared by the batch import and the backtest.
+// A stock's daily closes read from its price file: shared by the batch
+// import and the backtest. (The dates the commands take as typed are
+// store/typed_date.h's TypedCalendarDay.)
 #pragma once
 
 #include <filesystem>
@@ -9,12 +10,9 @@
 
 #include "price_files/csv_price_file.h"
 #include "store/stock_list.h"
+#include "store/typed_date.h"
 
 namespace tarvex {
-
-// The day a date typed on the command line names: MM/DD/YY, MM/DD/YYYY,
-// YYYY-MM-DD or YYYYMMDD; no value when it is none of them.
-std::optional<CalendarDay> TypedCalendarDay(const std::string& text);
 
 // The closes of a blank-separated .DAT file, sorted by day; the slashed
 // dates are read as the typed price entry reads them (`sl` gives the days

@@ -5,6 +5,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "console/answer_place.h"
 #include "prices/typed_price.h"
 #include "run/control_transfers.h"
 #include "screens/notices.h"
@@ -54,11 +55,12 @@ int SelectStock(RunState& rs, int stocks) {
     con.MoveCursor(15, 25);
     con.PrintText("SELECT STOCK TO BE EDITED:");
     con.MoveCursor(std::nullopt, std::nullopt, true);
+    const AnswerPlace place(con);
     const std::string answer = con.ReadField(" ", false);
     if (answer.empty()) return 0;
     const float s = TextToNumber(answer);
     if (s < 0 || s > stocks || RoundToWhole(s) == 0) {
-      BadSelectionNotice(rs, kStockReplyColumn);
+      BadSelectionNotice(rs, kStockReplyColumn, place);
       continue;
     }
     return RoundToWhole(s);
@@ -102,17 +104,20 @@ std::optional<SplitFactor> ReadSplitFactor(RunState& rs) {
     con.PrintText("ENTER SPLIT FACTOR USING A COMMA (E.G. 3 FOR 2 AS 3,2): ");
     const int replyColumn = con.CursorColumn();
     con.MoveCursor(std::nullopt, std::nullopt, true);
+    const AnswerPlace place(con);
     const std::string line = con.ReadLine("");
     if (line.empty()) return std::nullopt;
     const int comma = FindText(1, line, ",");
-    if (comma == 0) {
-      InvalidFormatNotice(rs, replyColumn);
-      continue;
-    }
-    const SplitFactor f{TextToNumber(LeftPart(line, comma - 1)),
-                        TextToNumber(MidPart(line, comma + 1))};
+    const SplitFactor f{comma == 0 ? 0 : TextToNumber(LeftPart(line, comma - 1)),
+                        comma == 0 ? 0 : TextToNumber(MidPart(line, comma + 1))};
     if (!(f.a > 0 && f.b > 0)) {
+      // The notice erases 20 columns; a longer answer goes whole (it ran
+      // past the row's end onto the next).
       InvalidFormatNotice(rs, replyColumn);
+      const int row = con.CursorRow();
+      const int column = con.CursorColumn();
+      place.PutBackAnswer(con, static_cast<int>(line.size()));
+      con.MoveCursor(row, column);
       continue;
     }
     return f;

@@ -311,7 +311,7 @@ Visit ReadStockFile(RunState& rs, ImportScreenState& import, int slot, std::stri
   PriceLineReader lines = PriceLineReader::Open(path);
   PriceFile file(lines, [&rs](const std::string& line) {
     // A refused date's notice blanks the status text above it.
-    return CheckDate(rs, line, 30);
+    return CheckFileDate(rs, line, 30);
   });
 
   file.FindFirstDataLine();

@@ -7,6 +7,7 @@
 
 #include "base/conversions.h"
 #include "base/failure.h"
+#include "console/answer_place.h"
 #include "reports/graph_scale.h"
 #include "run/control_transfers.h"
 #include "screens/heading.h"
@@ -49,6 +50,7 @@ std::optional<int> SelectStock(RunState& rs) {
     con.PrintText(kPrompt);
     const int replyColumn = con.CursorColumn() + 1;
     con.MoveCursor(std::nullopt, std::nullopt, true);
+    const AnswerPlace place(con);
     const std::string answer = con.ReadField(" ", false);
     if (answer.empty()) return std::nullopt;
 
@@ -61,7 +63,7 @@ std::optional<int> SelectStock(RunState& rs) {
     } catch (const RunFailure&) {
     }
     if (stock && *stock >= 1 && *stock <= rs.list.StockCount) return stock;
-    BadSelectionNotice(rs, replyColumn);
+    BadSelectionNotice(rs, replyColumn, place);
   }
 }
 

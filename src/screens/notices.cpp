@@ -108,6 +108,16 @@ void BadSelectionNotice(RunState& rs, int replyColumn) {
   con.MoveCursor(std::nullopt, 1, true);
 }
 
+void BadSelectionNotice(RunState& rs, int replyColumn, const AnswerPlace& answer) {
+  Console& con = rs.con;
+  BadSelectionNotice(rs, replyColumn);
+  // The notice leaves the cursor on the answer's row.
+  const int row = con.CursorRow();
+  con.MoveCursor(row + 1, 1);
+  answer.PutBack(con);
+  con.MoveCursor(row, 1, true);
+}
+
 void DataErrorNotice(RunState& rs) {
   Console& con = rs.con;
   con.MoveCursor(18, 31);
@@ -155,8 +165,9 @@ void SaveFailedNotice(RunState& rs, const std::exception& failure) {
   BottomRowNotice(rs, "LIST NOT SAVED: " + FailureReason(failure));
 }
 
-std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn) {
-  const TypedDate typed = ReadTypedDate(rs.list, text);
+namespace {
+
+std::optional<float> ShowDateFault(RunState& rs, const TypedDate& typed, int replyColumn) {
   if (!typed.date) {
     if (typed.badFormat) {
       InvalidFormatNotice(rs, replyColumn);
@@ -165,6 +176,16 @@ std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyC
     }
   }
   return typed.date;
+}
+
+}  // namespace
+
+std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn) {
+  return ShowDateFault(rs, ReadTypedDate(rs.list, text), replyColumn);
+}
+
+std::optional<float> CheckFileDate(RunState& rs, const std::string& line, int replyColumn) {
+  return ShowDateFault(rs, ReadSlashedDate(rs.list, line), replyColumn);
 }
 
 std::optional<float> CheckNewDate(RunState& rs, const std::string& text, int replyColumn) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "console/answer_place.h"
 #include "run/control_transfers.h"
 #include "run/run_state.h"
 
@@ -35,6 +36,9 @@ bool AskYesNo(RunState& rs);
 // "BAD SELECTION" (no beep) for a pause, then erased with 10 columns of the
 // reply; the cursor ends visible at column 1 of the reply row.
 void BadSelectionNotice(RunState& rs, int replyColumn);
+// The same for the answer typed at `answer`: the whole answer goes, however
+// long it was (a longer one kept its eleventh character on).
+void BadSelectionNotice(RunState& rs, int replyColumn, const AnswerPlace& answer);
 
 // "DATA ERROR" on row 18 with a beep and a pause; the caller goes on.
 void DataErrorNotice(RunState& rs);
@@ -57,11 +61,16 @@ void PassingBottomRowNotice(RunState& rs, const std::string& text);
 // row 24 as BottomRowNotice shows it; nothing otherwise.
 void BadPriceNotice(RunState& rs);
 
-// Checks a date typed as MM/DD/YY or MM/DD/YYYY at `replyColumn`. Returns
-// it as the whole number YYMMDD, or no value after the invalid-format or
-// invalid-date notice. A four-digit year must lie within the date window (1986..2085);
-// a year of no digit, of three, or of five or more is an invalid date.
+// Checks a date typed at `replyColumn` in any of the typed forms
+// (store/typed_date.h: MM/DD/YY, MM/DD/YYYY, YYYY-MM-DD, ...). Returns it
+// as the whole number YYMMDD, or no value after the invalid-format or
+// invalid-date notice. The year must lie within the date window
+// (1986..2085).
 std::optional<float> CheckDate(RunState& rs, const std::string& text, int replyColumn);
+
+// CheckDate for the dated line of a .DAT price file: its month/day/year
+// form alone, whatever follows the year ignored.
+std::optional<float> CheckFileDate(RunState& rs, const std::string& line, int replyColumn);
 
 // CheckDate for the date of a new period or a corrected period date: a date
 // more than a week after today (store/date_window.h) gives no value after

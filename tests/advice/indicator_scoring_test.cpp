@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "base/failure.h"
 
 namespace tarvex {
@@ -21,6 +24,40 @@ MarketFigures Neutral(float index) {
   f.billRate = 6;
   f.muniRate = 8;
   return f;
+}
+
+// The index as typed at its prompt: up to seven digits, grouped by commas
+// or not, made whole; anything else is no value (asked again) or the number
+// the text begins with, as every typed number is read.
+TEST(IndexValue, SevenDigitsGroupedOrNot) {
+  const std::pair<const char*, std::optional<float>> cases[] = {
+      {"48123", 48123.0f},
+      {"48,123", 48123.0f},
+      {" 48,123.4", 48123.0f},
+      {"9999999", 9999999.0f},
+      {"9,999,999", 9999999.0f},
+      {"-9,999,999", -9999999.0f},
+      {"48123.5", 48124.0f},
+      {"48122.5", 48122.0f},
+      {"4800", 4800.0f},
+      {"0", 0.0f},
+      {"", 0.0f},
+      {"ABC", 0.0f},
+      {"48,12", 48.0f},
+      {"4,8123", 4.0f},
+      {"48,123,4", 48.0f},
+      {"1234,567", 1234.0f},
+      {"10000000", std::nullopt},
+      {"10,000,000", std::nullopt},
+      {"-10000000", std::nullopt},
+      {"9999999.5", std::nullopt},
+      {"1E39", std::nullopt},
+      {"32768", 32768.0f},
+  };
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ReadIndexValue(text), value);
+  }
 }
 
 struct IndexCase {

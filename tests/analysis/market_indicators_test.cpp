@@ -160,14 +160,16 @@ struct Refusal {
   std::string accepted;
 };
 
-TEST(UpdateScreen, RefusedAnswersAreAskedAgainAtOnceOverTheRefusedText) {
+TEST(UpdateScreen, RefusedAnswersAreErasedAndAskedAgainAtOnce) {
   const Refusal cases[] = {
-      {0, "40000", "32767"},  // outside a 16-bit whole number
-      {0, "-32769", "-32768"},
-      {0, "1E39", "4800"},  // beyond any number
-      {0, "32767.5", "32767.4"},
+      {0, "10000000", "9999999"},  // beyond seven digits
+      {0, "-10000000", "-9999999"},
+      {0, "9999999.5", "9999999.4"},              // 10,000,000 as a binary32 number
+      {0, "1E39", "4800"},                        // beyond any number
+      {0, "10000000.0000000000000001", "48123"},  // over the frame, then wrapped
       {1, "0.009", "0.01"},
       {1, "", "2.5"},
+      {1, "0.00000000000001", "2.5"},  // over the window's frame
       {2, "0.99", "1"},
       {3, "0", "1"},
       {4, "0.49", "0.5"},
@@ -178,7 +180,15 @@ TEST(UpdateScreen, RefusedAnswersAreAskedAgainAtOnceOverTheRefusedText) {
   const std::string file = ListFile(12, {}, {4800, 0, 0, 0});
   for (const Refusal& c : cases) {
     SCOPED_TRACE(kPrompts[c.prompt] + "[" + c.refused + "]");
-    // Refused: the same prompt again, the refused text still standing.
+    // The screen as the question first stood ...
+    Session asked;
+    asked.WriteFile("DATA1.LIS", file);
+    asked.Keys({"1", "0"});
+    for (std::size_t a = 0; a < c.prompt; ++a) asked.Keys({before[a], ENTER});
+    EXPECT_FALSE(asked.Run());
+
+    // ... is the screen after the refused answer, cell for cell: the same
+    // prompt, its answer gone, the frame whole.
     Session s;
     s.WriteFile("DATA1.LIS", file);
     s.Keys({"1", "0"});
@@ -186,7 +196,13 @@ TEST(UpdateScreen, RefusedAnswersAreAskedAgainAtOnceOverTheRefusedText) {
     s.Keys({c.refused, ENTER});
     EXPECT_FALSE(s.Run());
     EXPECT_EQ(s.Text(12, 21, 36), kPrompts[c.prompt]);
-    EXPECT_EQ(s.Text(12, 57, static_cast<int>(c.refused.size()) + 1), c.refused + " ");
+    EXPECT_EQ(s.Dump(), asked.Dump());
+    for (int r = 1; r <= 25; ++r) {
+      for (int col = 1; col <= 80; ++col) {
+        ASSERT_EQ(s.At(r, col).fg, asked.At(r, col).fg) << r << "," << col;
+      }
+    }
+    EXPECT_EQ(s.rs->con.CursorRow(), 12);
     EXPECT_EQ(s.rs->con.CursorColumn(), 57);
     EXPECT_EQ(s.backend.bells, 0);
     EXPECT_EQ(s.backend.pauses, std::vector<int>{3000}) << "no notice, only the title's pause";
@@ -388,6 +404,63 @@ TEST(Update, FirstUpdateWithPrevZeroSavesTheReadingAndState) {
   EXPECT_EQ(back.PriceTable, t.rs->list.PriceTable);
   for (int slot = 1; slot <= 3; ++slot)
     EXPECT_EQ(back.StockNames[slot], t.rs->list.StockNames[slot]);
+}
+
+// Index values of today, up to seven digits: the move is scored on them,
+// the list file holds them exactly, and they read back.
+TEST(Update, IndexValuesUpToSevenDigitsAreScoredAndSavedExactly) {
+  struct Case {
+    float previous;
+    std::string typed;
+    float index;  // stored as PREV
+    float move;   // IndexMoveScore
+    std::string stateLine;
+  };
+  const Case cases[] = {
+      {46000, "48123", 48123, 1, " 48123 , 0 , 3 ,-.1500001 , 1 "},   // +4.6%
+      {48123, "48,123", 48123, 0, " 48123 , 7 , 3 ,-.1500001 , 1 "},  // grouped digits
+      {48123, "46500", 46500, 0, " 46500 , 7 , 3 ,-.1500001 , 1 "},   // -3.4%
+      {9600000, "9999999", 9999999, 1, " 9999999 , 0 , 3 ,-.1500001 , 1 "},
+      {9999999, "9999999.4", 9999999, 0, " 9999999 , 7 , 3 ,-.1500001 , 1 "},
+      {40000, "-9999999", -9999999, -1, "-9999999 , 0 , 3 ,-.1500001 , 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Session s;
+    s.WriteFile("DATA1.LIS", ListFile(12, {}, {c.previous, 7, 3, 0}));
+    s.Keys({"1"});
+    s.Keys(UpdateKeys(c.typed));
+    s.Keys({ENTER});
+    EXPECT_FALSE(s.Run());
+    EXPECT_EQ(s.Text(24, 25, static_cast<int>(kMenuPrompt.size())), kMenuPrompt);
+    EXPECT_EQ(s.rs->IndexMoveScore, c.move);
+    const std::string file = s.ReadFile("DATA1.LIS");
+    const std::string last = LastLine(file);
+    EXPECT_EQ(last.substr(last.size() - c.stateLine.size()), c.stateLine) << last;
+    const StockList back = LoadBack(file);
+    EXPECT_EQ(back.IndicatorState[0], c.index);
+    EXPECT_EQ(back.IndicatorHistory[1], c.move) << "the other figures score 0";
+  }
+}
+
+// A refused index is erased and asked again until one is taken; the
+// reading's point is drawn on the chart as for any index.
+TEST(Update, TenMillionIsRefusedAndErasedThenSevenDigitsGoOn) {
+  Session s;
+  s.WriteFile("DATA1.LIS", ListFile(12, {2}, {9600000, 7, 3, 0}));
+  s.Keys({"1", "0", "10000000", ENTER});
+  EXPECT_FALSE(s.Run());
+  EXPECT_EQ(s.Text(12, 21, 44), kPrompts[0] + Blanks(8));
+  EXPECT_EQ(s.At(12, 65).ch, 186);
+
+  Session t;
+  t.WriteFile("DATA1.LIS", ListFile(12, {2}, {9600000, 7, 3, 0}));
+  t.Keys({"1", "0", "10000000", ENTER, "9999999", ENTER});
+  for (const std::string& a : kNeutralRest) t.Keys({a, ENTER});
+  EXPECT_FALSE(t.Run());
+  EXPECT_EQ(t.At(13 - 2, 5).ch, '*');
+  EXPECT_EQ(t.At(13 - 1, 6).ch, '*');  // +4.2%: the move scores 1
+  EXPECT_EQ(t.Row(22), Blanks(11) + "INDICATORS ARE MODERATELY BULLISH----GO TO 75% INVESTED");
 }
 
 TEST(Update, EightBullishPointsAreStoredAsFive) {

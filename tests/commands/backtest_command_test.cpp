@@ -122,6 +122,35 @@ TEST_F(BacktestCommand, AFolderWithBadShortAndUnreadableFilesListsThemAndExitsOn
   EXPECT_EQ(Run({"backtest", "--prices", (dir / "prices").string()}).exitCode, 0);
 }
 
+// --from and --to take the typed date forms; each names the same weeks.
+TEST_F(BacktestCommand, FromAndToTakeEveryTypedForm) {
+  Write("prices/UP.csv", DailyFile(150, 11, 0.002));
+  const std::string folder = (dir / "prices").string();
+  const auto first = Run({"backtest", "--prices", folder, "--format", "csv", "--from", "2019-01-01",
+                          "--to", "2019-12-31"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_NE(first.out.find("UP,2019-01-04,2019-12-27,52,"), std::string::npos) << first.out;
+  const std::pair<const char*, const char*> forms[] = {
+      {"1/1/2019", "12/31/2019"}, {"01/01/19", "12/31/19"},         {"20190101", "20191231"},
+      {"2019/1/1", "2019/12/31"}, {"2019-01-01T00:00", "20191231"},
+  };
+  for (const auto& [from, to] : forms) {
+    SCOPED_TRACE(std::string(from) + " to " + to);
+    const auto r =
+        Run({"backtest", "--prices", folder, "--format", "csv", "--from", from, "--to", to});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, first.out);
+  }
+  // Dates outside the lists' window are weeks of price files all the same.
+  EXPECT_EQ(Run({"backtest", "--prices", folder, "--to", "1985-12-31"}).exitCode, 1);
+  for (const char* bad : {"01-01-2019", "2019-02-29", "1.1.2019", "2019-13-01"}) {
+    SCOPED_TRACE(bad);
+    const auto r = Run({"backtest", "--prices", folder, "--from", bad});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("not a date"), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(BacktestCommand, TheCsvColumnsAndTheTrace) {
   Write("prices/UP.csv", DailyFile(150, 11, 0.002));
   Write("prices/A,B.csv", DailyFile(150, 12, -0.002));

@@ -291,22 +291,49 @@ TEST_F(ConsoleTest, ReadLineFromAnyPlaceKeepsTheTextAndTheCursorOnTheScreen) {
   }
 }
 
-TEST_F(ConsoleTest, ReadFieldTakesOneFieldAndRedoesOnTwo) {
+TEST_F(ConsoleTest, ReadFieldTakesOneFieldAndRedoesOnTwoInThePromptsPlace) {
   con.ClearScreen();
+  con.MoveCursor(5, 10);
+  con.PrintText("X");
   Type("3,2");
   backend.Push(kKeyEnter);
   Type("  \"A,B\"  ");
   backend.Push(kKeyEnter);
+  backend.keepPauseScreens = true;
   EXPECT_EQ(con.ReadField("NUMBER", true), "A,B");
-  EXPECT_EQ(Row(1), "NUMBER? 3,2");
-  EXPECT_EQ(Row(2), "?Redo from start");
-  EXPECT_EQ(Row(3), "NUMBER?   \"A,B\"");
+  // The message under the refused line for a short notice's pause ...
+  ASSERT_EQ(backend.pauses, std::vector<int>{1000});
+  EXPECT_EQ(backend.pauseScreens[0].RowText(5).substr(9, 13), "XNUMBER? 3,2 ");
+  EXPECT_EQ(backend.pauseScreens[0].RowText(6).substr(0, 17), "?Redo from start ");
+  // ... then both are gone and the prompt came again in its place.
+  EXPECT_EQ(Row(5), std::string(9, ' ') + "XNUMBER?   \"A,B\"");
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(con.CursorRow(), 6);
 
   Type(" 12  ");
   backend.Push(kKeyEnter);
   EXPECT_EQ(con.ReadField("", false), "12");
   backend.Push(kKeyEnter);
   EXPECT_EQ(con.ReadField("", false), "");
+}
+
+TEST_F(ConsoleTest, ARedoOnTheLastRowFollowsTheRowsItScrolled) {
+  con.ClearScreen();
+  con.MoveCursor(23, 1);
+  con.PrintText("ABOVE");
+  con.MoveCursor(24, 1);
+  con.PrintText("PRICE:");
+  Type("1,5");
+  backend.Push(kKeyEnter);
+  Type("1.5");
+  backend.Push(kKeyEnter);
+  EXPECT_EQ(con.ReadField(" ", false), "1.5");
+  // The refused answer's ENTER scrolled the screen up one row; the prompt
+  // is asked again on the row it moved to, as a good answer would have left it.
+  EXPECT_EQ(Row(22), "ABOVE");
+  EXPECT_EQ(Row(23), "PRICE: 1.5");
+  EXPECT_EQ(Row(24), "");
+  EXPECT_EQ(con.CursorRow(), 24);
 }
 
 TEST_F(ConsoleTest, F1RunsItsHandlerDuringAWaitAndTheWaitGoesOn) {

@@ -147,6 +147,46 @@ def weekly_entry_with_market_figures(binary):
         t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
 
 
+def iso_date_and_an_index_of_today(binary):
+    """The date typed year first and an index of five digits: the same
+    period as 3/1/87, the index saved as typed; ten million is refused and
+    erased before the index is asked again."""
+    with TmuxSession(binary) as t:
+        t.write_file("DATA1.LIS", "OLD" + CRLF + list_file(NAMES, DATES, PRICES))
+        t.start()
+        t.wait_for("WHICH STOCK LIST DO YOU WANT (1,2,OR 3)")
+        t.type("1")
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+        t.type("2")
+        t.wait_for("ENTER DESIRED NUMBER:", row=16)
+        enter(t, "1")
+        t.wait_for("ENTER DATE OF PRICES:", row=1)
+        enter(t, "1987-03-01")
+        t.wait_for("CONFIRM: NEW PRICE DATA (Y/N)?", row=6)
+        enter(t)
+        t.wait_for("ENTERING NEW PRICES FOR 1987-03-01", row=1)
+        for row, (name, price) in enumerate(zip(NAMES, ["11.25", "", "13"]), start=5):
+            t.wait_for(name + ":", row=row)
+            enter(t, price)
+        t.wait_for("INVESTOR'S DAILY 6000 (FRI. CLOSE):", row=12)
+        t.type("10000000")
+        t.wait_for("10000000", row=12)
+        t.send("Enter")
+        t.wait_until(lambda: "10000000" not in t.dump(), "the refused index erased")
+        if t.row(12)[56:64].strip():
+            raise E2EFailure("the index field after a refusal:\n" + t.dump())
+        for figure in ["48,123", "1.0", "18", "8", "5.5", "6", "7"]:
+            enter(t, figure)
+        t.wait_for("STOCK MARKET BULL/BEAR INDICATOR ----- DATE: 03/01/87", row=1)
+        enter(t)
+        _, periods, _, dates, _ = saved_list(t, lambda l: l[1] == 11)
+        if dates != DATES + [870301]:
+            raise E2EFailure("period dates: %r" % dates)
+        if b" 48123 ," not in t.read_file("DATA1.LIS"):
+            raise E2EFailure("index not saved as typed")
+        t.wait_for("ENTER CHOICE (<ESCAPE> TO EXIT):", row=24)
+
+
 def split_on_the_edit_screen(binary):
     with TmuxSession(binary) as t:
         t.write_file("DATA1.LIS", "OLD" + CRLF + list_file(NAMES, DATES, PRICES))
@@ -180,4 +220,5 @@ def split_on_the_edit_screen(binary):
 
 
 if __name__ == "__main__":
-    run_tests(weekly_entry_with_market_figures, split_on_the_edit_screen)
+    run_tests(weekly_entry_with_market_figures, iso_date_and_an_index_of_today,
+              split_on_the_edit_screen)

@@ -85,9 +85,19 @@ TEST(EpsAndTimeliness, EpsEntries) {
     float stored;
   };
   const std::vector<Case> cases = {
-      {"1", true, 1},     {"99", true, 99}, {"45.5", true, 45.5f}, {"12abc", true, 12},
-      {" 7", true, 7},    {"", true, 45},   {"0.5", false, 45},    {"99.5", false, 45},
-      {"abc", false, 45}, {"0", false, 45}, {"100", false, 45},    {"-5", false, 45},
+      {"1", true, 1},
+      {"99", true, 99},
+      {"45.5", true, 45.5f},
+      {"12abc", true, 12},
+      {" 7", true, 7},
+      {"", true, 45},
+      {"0.5", false, 45},
+      {"99.5", false, 45},
+      {"abc", false, 45},
+      {"0", false, 45},
+      {"100", false, 45},
+      {"-5", false, 45},
+      {"0.0000000000000000001", false, 45},  // runs over the window's frame
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("EPS [" + k.typed + "]");
@@ -113,6 +123,7 @@ TEST(EpsAndTimeliness, EpsEntries) {
 
                                  ENTER AGAIN
 )"));
+      EXPECT_EQ(s.Text(11, 66, 15), Spaces(15));
       EXPECT_EQ(s.rs->list.EpsRank[1], 45);
     }
     Session s(PauseScreens::kKeep);
@@ -152,13 +163,27 @@ TEST(EpsAndTimeliness, TimelinessEntries) {
     float stored;
   };
   const std::vector<Case> cases = {
-      {"b", Outcome::Stored, 4},  {"B", Outcome::Stored, 4},   {"Bxyz", Outcome::Stored, 4},
-      {"a", Outcome::Stored, 5},  {"A", Outcome::Stored, 5},   {"c", Outcome::Stored, 3},
-      {"D", Outcome::Stored, 2},  {"e", Outcome::Stored, 1},   {"E", Outcome::Stored, 1},
-      {"", Outcome::Stored, 4},   {"F", Outcome::Refused, 4},  {"f", Outcome::Refused, 4},
-      {"z", Outcome::Refused, 4}, {" B", Outcome::Refused, 4}, {"0", Outcome::Refused, 4},
-      {"@", Outcome::Refused, 4}, {"5", Outcome::Number, 4},   {"-1", Outcome::Number, 4},
+      {"b", Outcome::Stored, 4},
+      {"B", Outcome::Stored, 4},
+      {"Bxyz", Outcome::Stored, 4},
+      {"a", Outcome::Stored, 5},
+      {"A", Outcome::Stored, 5},
+      {"c", Outcome::Stored, 3},
+      {"D", Outcome::Stored, 2},
+      {"e", Outcome::Stored, 1},
+      {"E", Outcome::Stored, 1},
+      {"", Outcome::Stored, 4},
+      {"F", Outcome::Refused, 4},
+      {"f", Outcome::Refused, 4},
+      {"z", Outcome::Refused, 4},
+      {" B", Outcome::Refused, 4},
+      {"0", Outcome::Refused, 4},
+      {"@", Outcome::Refused, 4},
+      {"5", Outcome::Number, 4},
+      {"-1", Outcome::Number, 4},
       {"2B", Outcome::Number, 4},
+      {"ZZZZZZZZZZZZZZZZZZ", Outcome::Refused, 4},
+      {"123456789012345678", Outcome::Number, 4},  // both over the frame
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("timeliness [" + k.typed + "]");
@@ -173,11 +198,13 @@ TEST(EpsAndTimeliness, TimelinessEntries) {
         // The row is cleared and the prompt shows the old letter again.
         EXPECT_EQ(s.Text(12, 17, 48), Spaces(8) + "ENTER TIMELINESS: B  NEW: " + Spaces(14));
       } else {
-        // A beep only; the prompt is written over the old answer.
+        // A beep only; the answer is erased and the prompt written again.
         EXPECT_EQ(s.Row(22), "");
-        EXPECT_EQ(s.Text(12, 17, 34 + Length(k.typed)),
-                  Spaces(8) + "ENTER TIMELINESS: B  NEW: " + k.typed);
+        EXPECT_EQ(s.Text(12, 17, 48), Spaces(8) + "ENTER TIMELINESS: B  NEW: " + Spaces(14));
       }
+      // The answer is gone also where it ran over the window's frame.
+      EXPECT_EQ(s.At(12, 65).ch, 186);
+      EXPECT_EQ(s.Text(12, 66, 15), Spaces(15));
       EXPECT_EQ(s.rs->con.CursorRow(), 12);
       EXPECT_EQ(s.rs->con.CursorColumn(), 51);
     }

@@ -650,9 +650,14 @@ TEST(DeleteStock, ACommaAsksForTheAnswerAgain) {
   Session s(PauseScreens::kKeep);
   s.WriteFile("DATA1.LIS", ListOf(kFour));
   EXPECT_FALSE(s.Run({"1", "1", "2", ENTER, "1,2", ENTER}));
-  EXPECT_EQ(s.Row(18), "?Redo from start");
-  EXPECT_EQ(s.rs->con.CursorRow(), 19);
-  EXPECT_EQ(s.rs->con.CursorColumn(), 2);
+  EXPECT_EQ(Session::Text(s.AtLastPause(1000), 18, 1, 16), "?Redo from start");
+  // The answer and the message are gone; the prompt waits where it was.
+  EXPECT_TRUE(ScreenShows(s, 17, 18, R"(
+                             STOCK # TO DELETE:
+
+)"));
+  EXPECT_EQ(s.rs->con.CursorRow(), 17);
+  EXPECT_EQ(s.rs->con.CursorColumn(), 49);
   EXPECT_EQ(s.rs->list.StockCount, 4);
 }
 

@@ -198,6 +198,35 @@ TEST_F(BatchImport, AGivenDateTakesEachStocksLastCloseOnOrBeforeIt) {
       << out.str();
 }
 
+// --date takes the forms of the screens' DATE prompts: each of them names
+// the same day and saves the same list.
+TEST_F(BatchImport, TheDateTakesEveryTypedForm) {
+  const FixedToday today("2026-03-21");
+  std::string saved;
+  for (const char* date : {"3/15/2026", "3/15/26", "03/15/26", " 3/ 15/26", "2026-03-15",
+                           "2026-3-15", "2026/03/15", "20260315", "2026-03-15T18:00"}) {
+    SCOPED_TRACE(date);
+    WriteList(10, 0);
+    Prices("CHPS.CSV", YahooFile("2026-01-05", "2026-03-20", 20));
+    EXPECT_EQ(Import({"--prices", (s.dir / "prices").string(), "--date", date}), 1) << err.str();
+    EXPECT_EQ(Saved().PeriodDates[11], 260315);
+    const std::string file = s.ReadFile("DATA1.LIS");
+    if (saved.empty()) saved = file;
+    EXPECT_EQ(file, saved);
+    std::filesystem::remove_all(s.dir / "backups");
+  }
+  // Refused with the value and the forms: a month-first date with dashes
+  // (dashes are year first), a day that is none, a year outside the window.
+  WriteList(10, 0);
+  const std::string before = s.ReadFile("DATA1.LIS");
+  for (const char* date : {"03-15-2026", "2026-02-29", "2/29/2026", "15.03.2026", "1985-03-15"}) {
+    SCOPED_TRACE(date);
+    EXPECT_EQ(Import({"--prices", (s.dir / "prices").string(), "--date", date}), 2);
+    EXPECT_NE(err.str().find(std::string("the date ") + date), std::string::npos) << err.str();
+    EXPECT_EQ(s.ReadFile("DATA1.LIS"), before);
+  }
+}
+
 TEST_F(BatchImport, ARefusedRunSavesNothing) {
   struct Case {
     const char* what;

@@ -153,7 +153,7 @@ class PriceFileRead : public ::testing::Test {
  protected:
   ReadResult Read(const std::string& bytes) {
     PriceLineReader r = PriceLineReader::FromBytes(bytes);
-    PriceFile file(r, [this](const std::string& t) { return CheckDate(*s.rs, t, 1); });
+    PriceFile file(r, [this](const std::string& t) { return CheckFileDate(*s.rs, t, 1); });
     file.FindFirstDataLine();
     file.AnalyseFormat();
     ReadResult result{file.Style(), file.PriceColumn(), {}};

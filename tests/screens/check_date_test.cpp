@@ -67,7 +67,13 @@ TEST(CheckDate, TypedDatesGiveTheirNumberOrTheirNotice) {
       {"4/30.5/88", std::nullopt, Notice::Date},
       {"12.4/31/88", std::nullopt, Notice::Date},  // would otherwise be day 71
       {"1.5/1/88", std::nullopt, Notice::Date},
-      {"12-31-88", std::nullopt, Notice::Format},
+      // Year first, as ISO writes it: ten characters, erased with the 20.
+      {"2026-12-24", 261224.0f, Notice::None},
+      {"20261224", 261224.0f, Notice::None},
+      {"2026-02-30", std::nullopt, Notice::Date},
+      {"1985-12-31", std::nullopt, Notice::Date},
+      {"2026-12", std::nullopt, Notice::Format},
+      {"12-31-88", std::nullopt, Notice::Format},  // dashes are year first
       {"6/20", std::nullopt, Notice::Format},
       {"", std::nullopt, Notice::Format},
   };
