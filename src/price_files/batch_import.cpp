@@ -31,6 +31,7 @@ struct StockSource {
   std::string file;    // the file's name, "" when there is none
   std::vector<DailyClose> closes;
   std::string problem;
+  std::string skipped;  // what its CSV file's reader passed over, "" when nothing
 };
 
 // What one stock got: the day whose close it took and the close, or what
@@ -65,7 +66,8 @@ std::string Padded(std::string text, std::size_t width) {
 
 // Every stock's closes: from the one file of many stocks, or from each
 // stock's own file in the folder.
-std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptions& o) {
+std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptions& o,
+                                     std::string& sharedSkipped) {
   const int stocks = WholeStockCount(sl);
   std::vector<StockSource> sources(stocks + 1);
   std::optional<CsvPrices> shared;
@@ -80,6 +82,7 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
       throw Refused(o.file->string() + ": " + e.what());
     }
     if (!shared->hasTickers) throw Refused(o.file->string() + ": no ticker column");
+    sharedSkipped = SkippedRowsText(sharedName, shared->skippedRows, shared->eventRows);
   }
   const std::filesystem::path folder = o.prices.value_or(o.listFolder);
   std::error_code ec;
@@ -110,6 +113,7 @@ std::vector<StockSource> FindSources(const StockList& sl, const BatchImportOptio
     src.file = std::move(own.file);
     src.closes = std::move(own.closes);
     src.problem = std::move(own.problem);
+    src.skipped = SkippedRowsText(src.file, own.skippedRows, own.eventRows);
   }
   return sources;
 }
@@ -278,6 +282,16 @@ void PrintTable(std::ostream& out, const StockList& sl, const std::vector<StockS
   }
 }
 
+// A line for each file whose reader passed over rows (no price, dated
+// ahead, an event such as a dividend), so that none is passed over unseen.
+void PrintSkippedRows(std::ostream& out, const std::vector<StockSource>& sources,
+                      const std::string& sharedSkipped) {
+  if (!sharedSkipped.empty()) out << sharedSkipped << "\n";
+  for (std::size_t s = 1; s < sources.size(); ++s) {
+    if (!sources[s].skipped.empty()) out << sources[s].skipped << "\n";
+  }
+}
+
 std::string TrimmedRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
@@ -323,7 +337,8 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     }
     if (WholeStockCount(sl) == 0) throw Refused(listFile + " holds no stocks");
 
-    const std::vector<StockSource> sources = FindSources(sl, o);
+    std::string sharedSkipped;
+    const std::vector<StockSource> sources = FindSources(sl, o, sharedSkipped);
     const CalendarDay day = o.date ? TypedDay(*o.date) : LatestDay(sources);
     const int periods = WholePeriodCount(sl);
     const bool dated = periods >= 1 && IsRealDate(sl.PeriodDates[periods]);
@@ -349,6 +364,7 @@ int RunBatchImport(const BatchImportOptions& o, std::ostream& out, std::ostream&
     }
 
     PrintTable(out, sl, sources, results);
+    PrintSkippedRows(out, sources, sharedSkipped);
     const int stocks = WholeStockCount(sl);
     int priced = 0;
     for (int s = 1; s <= stocks; ++s) {

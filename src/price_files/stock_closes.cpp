@@ -28,6 +28,17 @@ std::vector<DailyClose> ReadDatCloses(const StockList& sl, const std::filesystem
   return closes;
 }
 
+std::string SkippedRowsText(const std::string& file, int skippedRows, int eventRows) {
+  if (skippedRows <= 0) return "";
+  std::string text = file + ": " + std::to_string(skippedRows) +
+                     (skippedRows == 1 ? " row" : " rows") + " skipped";
+  if (eventRows > 0) {
+    text += " (" + std::to_string(eventRows) +
+            (eventRows == 1 ? " of them an event" : " of them events") + ")";
+  }
+  return text;
+}
+
 std::string NoTickerProblem() { return "no ticker in the name"; }
 
 std::string NoFileProblem(const std::string& ticker) {
@@ -65,6 +76,8 @@ StockCloses ReadStockOwnFile(const StockList& sl, const std::filesystem::path& f
         return src;
       }
       src.closes = *closes;
+      src.skippedRows = prices.skippedRows;
+      src.eventRows = prices.eventRows;
     } else {
       src.closes = ReadDatCloses(sl, path);
     }

@@ -26,7 +26,14 @@ struct StockCloses {
   std::string file;  // the file's name, "" when there is none
   std::vector<DailyClose> closes;
   std::string problem;
+  // Rows of a CSV file passed over (no price, dated ahead, an event), and
+  // of them the events.
+  int skippedRows = 0;
+  int eventRows = 0;
 };
+// "CHPS.CSV: 3 rows skipped (2 of them events)": what a CSV file's reader
+// passed over, for the import to say; empty when it passed over nothing.
+std::string SkippedRowsText(const std::string& file, int skippedRows, int eventRows);
 // What both imports say of a stock whose price file gives no closes: a
 // name without a ticker, no file for the ticker, no rows for it in the
 // file, or the reason the file could not be read (with its line).

@@ -439,6 +439,16 @@ TEST_F(BatchImport, TheLayoutsPeopleHave) {
       EXPECT_EQ(Saved().PriceTable[1][2], 0);
       continue;
     }
+    // What the reader passed over is said under the table, a line a file.
+    const std::string file = f.manyStocks ? "all.csv" : "CHPS.CSV";
+    if (f.skipped == 0) {
+      EXPECT_EQ(out.str().find("skipped"), std::string::npos) << out.str();
+    } else {
+      std::string line = file + ": " + std::to_string(f.skipped) +
+                         (f.skipped == 1 ? " row skipped" : " rows skipped");
+      if (f.events > 0) line += " (" + std::to_string(f.events) + " of them events)";
+      EXPECT_NE(out.str().find("\n" + line + "\n"), std::string::npos) << out.str();
+    }
     const StockList sl = Saved();
     EXPECT_EQ(sl.PeriodDates[2], 261218);
     EXPECT_EQ(sl.PriceTable[1][2], 10);
