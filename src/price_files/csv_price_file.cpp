@@ -267,6 +267,29 @@ std::optional<double> ParsePrice(std::string_view field, bool decimalComma) {
   return value;
 }
 
+// Whether a price field's comma can only be a decimal mark: a field of
+// digits with commas and no point, whose commas do not group thousands
+// (one to three digits, then groups of three): "9,50" and "1,5", not
+// "1,234" or "12,345,678".
+bool CommaIsDecimal(std::string_view field) {
+  std::string_view t = Trim(field);
+  if (!t.empty() && t.front() == '$') t = Trim(t.substr(1));
+  if (t.find(',') == std::string_view::npos || t.find('.') != std::string_view::npos) return false;
+  std::size_t groupStart = 0;
+  bool first = true;
+  for (std::size_t i = 0; i <= t.size(); ++i) {
+    if (i < t.size() && t[i] != ',') {
+      if (!IsDigit(t[i])) return false;
+      continue;
+    }
+    const std::size_t digits = i - groupStart;
+    if (first ? (digits < 1 || digits > 3) : digits != 3) return true;
+    first = false;
+    groupStart = i + 1;
+  }
+  return false;
+}
+
 // ---- layouts ---------------------------------------------------------------
 
 // How a file's rows give closes.
@@ -613,7 +636,10 @@ CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
   if (in.AtEnd()) throw CsvError(0, "no header");
   result.separator = FindSeparator(in);
   const Layout layout = ReadLayout(in, headerStart, headerLine, result.separator, close);
-  const bool decimalComma = result.separator == ';';
+  // With ";" the comma is the decimal mark. Otherwise it groups thousands,
+  // unless a price of the file has a comma that cannot group them (a tab
+  // file of "9,50"): then it is the decimal mark for the whole file.
+  bool decimalComma = result.separator == ';';
   result.hasTickers = layout.kind != LayoutKind::Rows || layout.ticker >= 0;
   const std::size_t dataStart = in.Offset();
   const int dataLine = layout.dataLine;
@@ -634,6 +660,10 @@ CsvPrices ReadFrom(ByteSource& in, CloseColumn close) {
       if (rows == 0 && layout.kind != LayoutKind::DateColumns) firstLine = row.line;
       if (layout.kind != LayoutKind::DateColumns && !row.event) {
         for (FormTrial& t : trials) t.Take(row.ticker, row.date, row.line, rows);
+      }
+      if (!decimalComma && !row.event) {
+        decimalComma = std::any_of(row.prices.begin(), row.prices.end(),
+                                   [](const std::string& p) { return CommaIsDecimal(p); });
       }
       ++rows;
     }

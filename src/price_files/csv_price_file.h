@@ -80,7 +80,9 @@ struct CsvPrices {
 //   event: it is skipped and counted, whatever its fields.
 // - Numbers: with the ";" separator the comma is the decimal mark and dots
 //   group thousands ("1.234,50"; "1234.50" without a comma keeps its point);
-//   otherwise the point is, and commas group thousands ("1,234.50"). A
+//   otherwise the point is, and commas group thousands ("1,234.50"),
+//   unless a price of the file has a comma that cannot group them ("9,50"):
+//   then the comma is the decimal mark of the whole file. A
 //   leading "$" is passed over. A price that is empty, "null", "-", not a
 //   number, not above 0 or above 999,999.99 skips its row (counted).
 // - Dates: one form for the whole file, the one in which every row's date

@@ -41,6 +41,8 @@ inline const std::vector<LayoutFixture>& LayoutFixtures() {
       {"no header: date and close with commas", "2026-12-11,9.5\n2026-12-18,10\n", false, 0, 0, ""},
       {"no header: tabs, US dates, a blank line first, CR LF",
        "\r\n12/11/2026\t9.50\r\n12/18/2026\t10.00\r\n", false, 0, 0, ""},
+      {"no header: tabs, day-first dates, decimal commas", "11.12.2026\t9,50\n18.12.2026\t10,00\n",
+       false, 0, 0, ""},
       {"quote history with a dividend and a split",
        "Date\tOpen\tHigh\tLow\tClose*\tAdj Close**\tVolume\n"
        "Dec 18, 2026\t10.10\t10.20\t9.90\t10.00\t10.00\t1,000\n"
