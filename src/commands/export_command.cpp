@@ -7,8 +7,7 @@
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
 #include "commands/option_checks.h"
-#include "devices/output_file.h"
-#include "price_files/price_file_name.h"
+#include "commands/text_output.h"
 #include "store/list_csv.h"
 
 namespace tarvex {
@@ -27,10 +26,8 @@ int RunExport(const ExportOptions& o, const CommandContext& ctx) {
   RecoverBeforeReading(ctx, "tarvex export");
   StockList sl;
   ReadListForCommand(sl, ctx.dir, o.list);
-  CsvNaming naming;
+  CsvNaming naming = CommandCsvNaming(ctx);
   naming.list = o.list;
-  naming.tickerOf = [](std::string_view name) { return TickerOf(name).value_or(""); };
-  naming.glyphOf = ctx.glyphOf;
 
   if (!o.indicators) CheckPricesForCommand(sl, o.list, ctx.glyphOf);
   std::ostringstream text;
@@ -43,16 +40,7 @@ int RunExport(const ExportOptions& o, const CommandContext& ctx) {
   } else {
     WriteListCsv(sl, naming, text);
   }
-
-  if (o.output.empty() || o.output == "-") {
-    ctx.out << text.str();
-    ctx.out.flush();
-    if (!ctx.out) throw RunFailure("cannot write standard output");
-    return 0;
-  }
-  OutputFile file(o.output);
-  file.Write(text.str());
-  file.Commit();
+  WriteCommandOutput(ctx, o.output, text.str());
   return 0;
 }
 

@@ -8,11 +8,10 @@
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
 #include "commands/option_checks.h"
-#include "devices/output_file.h"
+#include "commands/text_output.h"
 #include "price_files/stock_closes.h"
 #include "store/archive_csv.h"
 #include "store/price_archive.h"
-#include "store/stock_ticker.h"
 
 namespace tarvex {
 
@@ -69,24 +68,14 @@ int RunHistory(const HistoryOptions& o, const CommandContext& ctx) {
     throw RunFailure(ArchivePath(ctx.dir).string() + ": " + failure.what() +
                      " (a list save or tarvex archive --rebuild makes it)");
   }
-  CsvNaming naming;
-  naming.tickerOf = [](std::string_view name) { return TickerOf(name).value_or(""); };
-  naming.glyphOf = ctx.glyphOf;
+  const CsvNaming naming = CommandCsvNaming(ctx);
   std::ostringstream text;
   if (o.format == "wide") {
     WriteWideHistoryCsv(chosen, naming, text);
   } else {
     WriteHistoryCsv(chosen, naming, text);
   }
-  if (o.output.empty() || o.output == "-") {
-    ctx.out << text.str();
-    ctx.out.flush();
-    if (!ctx.out) throw RunFailure("cannot write standard output");
-    return 0;
-  }
-  OutputFile file(o.output);
-  file.Write(text.str());
-  file.Commit();
+  WriteCommandOutput(ctx, o.output, text.str());
   return 0;
 }
 
