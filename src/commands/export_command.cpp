@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "advice/analysis_csv.h"
-#include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
 #include "commands/option_checks.h"
