@@ -1,6 +1,5 @@
 // tarvex chart: a stock's prices (or every stock's) as a line chart image;
 // with --history, all its archived weeks.
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <set>
@@ -61,22 +60,6 @@ StockChart ChartOf(const StockList& sl, const AnalysisResults& ar, int list, int
   return c;
 }
 
-// The stock numbered `text` among a list's `stocks`, if there is one.
-std::optional<int> StockNumber(const std::string& text, int stocks) {
-  int s = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, s);
-  if (ec != std::errc() || stop != end || s < 1 || s > stocks) return std::nullopt;
-  return s;
-}
-
-std::string StocksText(int stocks) {
-  if (stocks == 0) return "the list holds no stocks";
-  if (stocks == 1) return "its one stock is 1";
-  if (stocks == 2) return "its stocks are 1 and 2";
-  return "its stocks are 1 to " + std::to_string(stocks);
-}
-
 // The archived weeks of the chosen stocks of the list, a vector each.
 // Refused when none of them has any, naming the stocks of the list that
 // do have some.
@@ -132,7 +115,7 @@ int RunChart(const ChartOptions& o, const CommandContext& ctx) {
     const std::optional<int> chosen = StockNumber(*o.stock, stocks);
     if (!chosen) {
       ctx.err << "tarvex: --stock: " << *o.stock << " is no stock of list " << o.list << "; "
-              << StocksText(stocks) << "\n";
+              << StockNumbersText(stocks) << "\n";
       return 2;
     }
     stock = *chosen;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "base/utf8_text.h"
@@ -45,5 +46,10 @@ void ReadListForCommand(StockList& sl, const std::filesystem::path& dir, int lis
 // Refuses a list holding a price out of range (store/price_rule.h): throws
 // RunFailure naming the list, the stock (slot and name) and the period.
 void CheckPricesForCommand(const StockList& sl, int list, const GlyphTable& glyphOf);
+// The stock numbered `text` among a list's `stocks` (1..stocks), if there
+// is one; and what the list's stock numbers are, for a refusal ("its
+// stocks are 1 to 12", "the list holds no stocks").
+std::optional<int> StockNumber(const std::string& text, int stocks);
+std::string StockNumbersText(int stocks);
 
 }  // namespace tarvex

@@ -1,9 +1,11 @@
 // tarvex history: the archived weeks of the stocks as CSV, as export writes
 // a list.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <sstream>
 
+#include "base/conversions.h"
 #include "base/failure.h"
 #include "commands/commands.h"
 #include "commands/data_folder_access.h"
@@ -12,6 +14,7 @@
 #include "price_files/stock_closes.h"
 #include "store/archive_csv.h"
 #include "store/price_archive.h"
+#include "store/stock_list.h"
 
 namespace tarvex {
 
@@ -21,6 +24,9 @@ struct HistoryOptions {
   std::optional<int> list;
   std::optional<std::string> stock;
   std::optional<std::string> ticker;
+  // The name of the stock --stock numbers in its list, when it is a number.
+  std::optional<std::string> stockName;
+  std::string stockShown;  // that name in UTF-8, for a refusal
   std::optional<std::string> from;
   std::optional<std::string> to;
   std::string format = "csv";
@@ -37,24 +43,50 @@ std::int32_t DayOption(const std::optional<std::string>& text, std::int32_t othe
 // The stocks asked for: all (of the list), or the one named.
 std::vector<ArchivedStock> ChosenStocks(const PriceArchiveReader& archive,
                                         const HistoryOptions& o) {
-  std::vector<ArchivedStock> stocks = archive.Stocks(o.list);
+  // A stock given by its number in its list is looked for wherever its
+  // weeks were (a stock the sort moved keeps them).
+  std::vector<ArchivedStock> stocks = archive.Stocks(o.stockName ? std::nullopt : o.list);
   if (!o.stock && !o.ticker) return stocks;
   // A name as the list holds it gives its key; the key itself is taken too.
   std::vector<std::string> keys;
   if (o.ticker) keys.push_back(*o.ticker);
-  if (o.stock) keys = {ArchiveStockKey(*o.stock), *o.stock};
+  if (o.stockName) {
+    keys = {ArchiveStockKey(*o.stockName)};
+  } else if (o.stock) {
+    keys = {ArchiveStockKey(*o.stock), *o.stock};
+  }
   for (const std::string& key : keys) {
     for (const ArchivedStock& s : stocks) {
       if (s.stock == key) return {s};
     }
   }
-  const std::string asked = o.ticker ? "ticker " + *o.ticker : "stock " + *o.stock;
+  const std::string asked = o.ticker ? "ticker " + *o.ticker
+                            : o.stockName
+                                ? "stock " + *o.stock + " of list " +
+                                      std::to_string(o.list.value_or(1)) + " (" + o.stockShown + ")"
+                                : "stock " + *o.stock;
   throw RunFailure("the archive holds no weeks of the " + asked +
                    (o.list ? " in list " + std::to_string(*o.list) : ""));
 }
 
-int RunHistory(const HistoryOptions& o, const CommandContext& ctx) {
+int RunHistory(HistoryOptions o, const CommandContext& ctx) {
   RecoverBeforeReading(ctx, "tarvex history");
+  if (o.stock && !o.stock->empty() &&
+      std::all_of(o.stock->begin(), o.stock->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    // A number: the stock of that number in the list (1 unless --list).
+    const int list = o.list.value_or(1);
+    StockList sl;
+    ReadListForCommand(sl, ctx.dir, list);
+    const int stocks = RoundToWhole(sl.StockCount);
+    const std::optional<int> number = StockNumber(*o.stock, stocks);
+    if (!number) {
+      ctx.err << "tarvex: --stock: " << *o.stock << " is no stock of list " << list << "; "
+              << StockNumbersText(stocks) << "\n";
+      return 2;
+    }
+    o.stockName = sl.StockNames[*number];
+    o.stockShown = Utf8Text(*o.stockName, ctx.glyphOf);
+  }
   const std::int32_t from = DayOption(o.from, 0);
   const std::int32_t to = DayOption(o.to, 99991231);
   std::vector<StockHistory> chosen;
@@ -89,9 +121,9 @@ void AddHistoryCommand(CLI::App& app, CommandRun& chosen) {
       ->check(ListNumberCheck())
       ->type_name("N");
   auto* stock = sub->add_option("--stock", o->stock,
-                                "Only this stock: its name as the list holds it, e.g. "
-                                "ChipsTec-CHPS(O)")
-                    ->type_name("NAME");
+                                "Only this stock: its number in the list (--list, default 1), "
+                                "or its name as the list holds it, e.g. ChipsTec-CHPS(O)")
+                    ->type_name("K|NAME");
   auto* ticker =
       sub->add_option("--ticker", o->ticker, "Only the stock of this ticker")->type_name("TICKER");
   stock->excludes(ticker);

@@ -75,6 +75,13 @@ TEST(HistoryCommand, WritesTheArchivedWeeksAsExportDoes) {
       {{"--stock", "ChipsTec-CHPS(O)", "--to", "01/09/1987", "--format", "wide"},
        "list,name,ticker,1987-01-02,1987-01-09\r\n"
        "1,ChipsTec-CHPS(O),CHPS,10.25,12.35\r\n"},
+      // A stock by its number in its list, as chart takes it.
+      {{"--stock", "1", "--to", "01/09/1987", "--format", "wide"},
+       "list,name,ticker,1987-01-02,1987-01-09\r\n"
+       "1,ChipsTec-CHPS(O),CHPS,10.25,12.35\r\n"},
+      {{"--stock", "1", "--list", "2", "--format", "wide"},
+       "list,name,ticker,1987-01-02,1987-01-09,1987-01-16\r\n"
+       "2,IBM(N),IBM,10.25,10.50,10.75\r\n"},
       {{"--ticker", "IBM", "--from", "1987-02-01"}, "list,name,ticker,date,price,source\r\n"},
   };
   for (const Choice& c : choices) {
@@ -111,6 +118,9 @@ TEST(HistoryCommand, RefusesWhatItCannotWrite) {
   const CommandRunResult badDate = Tarvex(s, {"history", "--from", "13/45/1987"});
   EXPECT_EQ(badDate.exitCode, 2);
   EXPECT_NE(badDate.err.find("--from: 13/45/1987 is not a date"), std::string::npos) << badDate.err;
+  const CommandRunResult number = Tarvex(s, {"history", "--stock", "3"});
+  EXPECT_EQ(number.exitCode, 2);
+  EXPECT_EQ(number.err, "tarvex: --stock: 3 is no stock of list 1; its stocks are 1 and 2\n");
   const CommandRunResult both = Tarvex(s, {"history", "--stock", "IBM(N)", "--ticker", "IBM"});
   EXPECT_EQ(both.exitCode, 2) << both.err;
 }
