@@ -44,7 +44,7 @@ void TypePrices(RunState& rs, int period) {
     con.TabTo(30);
     con.PrintText(sl.StockNames[i] + ":");
     con.MoveCursor(std::nullopt, std::nullopt, true);
-    const int replyColumn = con.CursorColumn() + 1;
+    const AnswerPlace place(con);
     const std::string answer = con.ReadField(" ", false);
     if (answer.empty()) {
       ++i;
@@ -55,7 +55,7 @@ void TypePrices(RunState& rs, int period) {
       continue;
     }
     // A price that cannot be one is asked again for the same stock.
-    const std::optional<float> price = TypedPrice(rs, answer, replyColumn);
+    const std::optional<float> price = TypedPrice(rs, answer, place);
     if (!price) continue;
     sl.PriceTable[i][period] = *price;
     rs.ArchiveChanges.Mark(sl.StockNames[i], sl.PeriodDates[period], PriceSource::kTyped);

@@ -171,10 +171,10 @@ bool CorrectPrice(RunState& rs, int slot, int period) {
     con.MoveCursor(19, 20);
     con.PrintText("ENTER NEW PRICE FOR " + sl.StockNames[slot] + ":");
     con.MoveCursor(std::nullopt, std::nullopt, true);
-    const int replyColumn = con.CursorColumn() + 1;
+    const AnswerPlace place(con);
     answer = con.ReadField(" ", false);
     if (answer.empty()) break;
-    price = TypedPrice(rs, answer, replyColumn);
+    price = TypedPrice(rs, answer, place);
     if (price) break;
   }
   if (answer.empty()) {

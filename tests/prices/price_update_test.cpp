@@ -129,6 +129,23 @@ TEST(PriceEntry, APriceThatCannotBeOneIsAskedAgain) {
   }
 }
 
+// A refused price long enough to wrap onto the next row is erased on both
+// rows (the same at the correction), before the stock is asked again.
+TEST(PriceEntry, ARefusedPriceThatWrappedIsErasedWhole) {
+  const std::string bad(60, '9');
+  Session b;
+  b.WriteFile("DATA1.LIS", FixtureFile(3, 10));
+  b.Keys({"1", "2", "1", ENTER, "3/1/87", ENTER, ENTER, "7.5", ENTER, bad, ENTER});
+  b.Run();
+  for (int r = 1; r <= 25; ++r) {
+    EXPECT_EQ(b.rs->con.Screen().RowText(r).find("9999"), std::string::npos)
+        << r << ": " << b.rs->con.Screen().RowText(r);
+  }
+  // Stock 2 is asked again on its row.
+  EXPECT_NE(b.rs->con.Screen().RowText(6).find(":"), std::string::npos);
+  EXPECT_EQ(b.rs->con.CursorRow(), 6);
+}
+
 // At the bottom of the screen, where each prompt scrolls the rows above.
 TEST(PriceEntry, APriceRefusedOnTheLastRowIsAskedAgainThere) {
   Session b(PauseScreens::kKeep);
