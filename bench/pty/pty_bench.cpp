@@ -153,10 +153,17 @@ class PtyChild {
     seen_.clear();
   }
 
-  bool WaitExit(int seconds) {
+  // Waits for the child to end; when `question` appears meanwhile, sends
+  // `answer` (once).
+  bool WaitExit(int seconds, const std::string& question = "", const std::string& answer = "") {
     const auto until = Clock::now() + std::chrono::seconds(seconds);
+    bool answered = question.empty();
     while (Clock::now() < until) {
       ReadSome(50);
+      if (!answered && seen_.find(question) != std::string::npos) {
+        Send(answer);
+        answered = true;
+      }
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
@@ -425,8 +432,10 @@ int main(int argc, char** argv) {
                                RunKeys(child, analysis, opt.keys / 5 * 5, opt.paceMs)));
     phases.back().syscalls = CountSyscalls(opt, child, analysis, opt.straceKeys, dir);
 
+    // The analysis leaves the list's carried values changed, so the end
+    // offers to save them: N.
     child.Send("\x1b");
-    if (!child.WaitExit(10)) Fail("tarvex did not end at ESC");
+    if (!child.WaitExit(10, "HAS UNSAVED CHANGES", "N")) Fail("tarvex did not end at ESC");
   }
 
   Phase vimPhase;
