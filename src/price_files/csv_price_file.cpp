@@ -237,10 +237,16 @@ struct ColumnChoice {
 
 // ---- numbers --------------------------------------------------------------
 
-// The price a field holds, or no value when it holds none.
-std::optional<double> ParsePrice(std::string_view field, bool decimalComma) {
+// A price field without its blanks around and a leading "$".
+std::string_view BarePrice(std::string_view field) {
   std::string_view t = Trim(field);
   if (!t.empty() && t.front() == '$') t = Trim(t.substr(1));
+  return t;
+}
+
+// The price a field holds, or no value when it holds none.
+std::optional<double> ParsePrice(std::string_view field, bool decimalComma) {
+  const std::string_view t = BarePrice(field);
   std::string digits;
   const bool hasComma = t.find(',') != std::string_view::npos;
   for (char c : t) {
@@ -272,8 +278,7 @@ std::optional<double> ParsePrice(std::string_view field, bool decimalComma) {
 // (one to three digits, then groups of three): "9,50" and "1,5", not
 // "1,234" or "12,345,678".
 bool CommaIsDecimal(std::string_view field) {
-  std::string_view t = Trim(field);
-  if (!t.empty() && t.front() == '$') t = Trim(t.substr(1));
+  const std::string_view t = BarePrice(field);
   if (t.find(',') == std::string_view::npos || t.find('.') != std::string_view::npos) return false;
   std::size_t groupStart = 0;
   bool first = true;
